@@ -17,9 +17,10 @@ class YPluginEditorHook
 public:
     virtual ~YPluginEditorHook() = default;
 
-    // Marks the whole area of a display control for repainting: its control invalidator's
-    // pending rectangle becomes the whole control (the collapsed size when the control is
-    // collapsed), and the invalidator thread repaints it on its next pass.
+    // Marks a display control for repainting: its control invalidator's pending rectangle
+    // takes in the whole control (the collapsed size when the control is collapsed), or a
+    // graph editor's plot frame, where what its graphs show changes, and the invalidator
+    // thread repaints it on its next pass.
     virtual void InvalidateDisplay(YObject* display) = 0;
     // Brings every control of the editor that shows a model's items (the controls bound to
     // each item, its panel and type buttons, an open item window) up to date and repaints

@@ -7,6 +7,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "gui/controls/YButton.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
 #include "hosts/YHostEditor.h"
@@ -127,7 +129,8 @@ ProductEditor::ProductEditor(Backend backend, YSize size) : m_home(new Temporary
         m_why = "the editor has no window";
         return;
     }
-    m_window->ApplyHostSize(size);
+    if (size.width > 0 && size.height > 0)
+        m_window->ApplyHostSize(size);
     Settle();
 }
 
@@ -171,6 +174,12 @@ void ProductEditor::Settle()
     }
 }
 
+void ProductEditor::AdvanceClock(uint32_t milliseconds)
+{
+    if (m_headless != nullptr)
+        m_headless->Advance(milliseconds);
+}
+
 void ProductEditor::Repaint(YControl& control)
 {
     control.Invalidate();
@@ -180,9 +189,19 @@ void ProductEditor::Repaint(YControl& control)
 bool ProductEditor::Click(const char* name)
 {
     const YString wanted = YString::FromLiteral(name);
-    YControl* control = m_headless != nullptr ? LargestOf(nullptr, &wanted) : nullptr;
+    YControl* control = LargestOf(nullptr, &wanted);
     if (control == nullptr)
         return false;
+    if (m_headless == nullptr)
+    {
+        // The pointer of the X display is not ours to move: the button's own click.
+        auto* button = dynamic_cast<YButton*>(control);
+        if (button == nullptr)
+            return false;
+        button->Click();
+        Idle();
+        return true;
+    }
     const YRectangle window = m_system->GetWindowRectangle(m_window);
     const YPoint at = control->GetPositionInWindow();
     const YSize size = control->GetCurrentSize();
@@ -231,6 +250,19 @@ YControl* ProductEditor::LargestOf(bool (*matches)(YControl*), const YString* na
             open.push_back(child);
     }
     return best;
+}
+
+YGraphEditor* ShownGraphEditor(benchmark::State& state, ProductEditor& editor)
+{
+    if (!editor.Ready())
+    {
+        state.SkipWithError(editor.Why().c_str());
+        return nullptr;
+    }
+    YGraphEditor* graph = editor.Largest<YGraphEditor>();
+    if (graph == nullptr)
+        state.SkipWithError("the editor shows no graph editor");
+    return graph;
 }
 
 // --- NoiseFeeder ---

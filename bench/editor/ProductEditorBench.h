@@ -19,6 +19,7 @@
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "platform/YVst2.h"
 
+class YGraphEditor;
 class YWindows;
 struct _XDisplay;
 
@@ -54,7 +55,8 @@ public:
         Display,
     };
 
-    // Opens the editor at the size (the least the contents take wins where it is larger).
+    // Opens the editor at the size (the least the contents take wins where it is larger), or
+    // at the size it opens at by itself for an empty one.
     // Ready() is false, with the reason in Why(), when the display does not open or the
     // editor cannot be shown.
     ProductEditor(Backend backend, YSize size);
@@ -75,11 +77,15 @@ public:
     void Idle() { Dispatch(Vst2::effEditIdle); }
     // The host's idle calls of a third of a second.
     void Settle();
+    // Moves the headless display's clock (timers fall due); nothing on the X display, whose
+    // clock is the real one.
+    void AdvanceClock(uint32_t milliseconds);
     // One frame: the control invalidated, then painted into the back buffer and presented
     // as the window system's repaint does.
     void Repaint(YControl& control);
-    // Clicks the middle of the first control of that name on the headless display, as a
-    // user would; false when there is none (or on the X display).
+    // Clicks the middle of the largest control of that name on the headless display, as a
+    // user would, or on the X display a button of that name through its own click; false
+    // when there is none.
     bool Click(const char* name);
     // The number of colours the headless display last got of the editor (up to 1000); 0 on
     // the X display. Tells a frame that painted from one that did nothing.
@@ -107,6 +113,10 @@ template <typename T> T* ProductEditor::Largest()
     return static_cast<T*>(
         LargestOf([](YControl* control) { return dynamic_cast<T*>(control) != nullptr; }));
 }
+
+// The editor's graph editor (its largest) once the editor is ready; null, the benchmark
+// skipped with the reason, when the editor did not open or shows none.
+YGraphEditor* ShownGraphEditor(benchmark::State& state, ProductEditor& editor);
 
 // Stereo noise into the effect from a thread of its own, a block of 480 samples every 10 ms
 // (48 kHz in real time), with the effect set up for 48 kHz first.

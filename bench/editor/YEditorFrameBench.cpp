@@ -55,17 +55,9 @@ void FullFrame560(benchmark::State& state)
 void UsualFrame560(benchmark::State& state)
 {
     ProductEditor editor(ProductEditor::Backend::Headless, YSize{560, 560});
-    if (!editor.Ready())
-    {
-        state.SkipWithError(editor.Why().c_str());
-        return;
-    }
-    YGraphEditor* graph = editor.Largest<YGraphEditor>();
+    YGraphEditor* graph = editorbench::ShownGraphEditor(state, editor);
     if (graph == nullptr)
-    {
-        state.SkipWithError("the editor shows no graph editor");
         return;
-    }
     NoiseFeeder noise(editor);
     ShowAnalyzer(editor);
     Frame(state, *graph, editor, noise);

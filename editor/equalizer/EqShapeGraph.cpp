@@ -1,9 +1,36 @@
 #include "editor/equalizer/EqShapeGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "gui/graphs/YGraphEditor.h"
+
+namespace
+{
+// The values kept: the columns of a few zooms.
+constexpr size_t MaxValues = 16384;
+
+// What the response depends on: the lists' taps and counts, the mode's mix, the rate.
+void ResponseOf(const YEqualizerFilterSet& set, std::vector<double>& key)
+{
+    key.assign({double(set.mode), set.sampleRate, set.dryWet, set.mix, double(set.bypassSections),
+                double(set.highPassActive), double(set.lowPassActive)});
+    const auto add = [&key](const auto& list)
+    {
+        key.push_back(double(list.count));
+        for (int32_t i = 0; i < list.count; ++i)
+        {
+            const YEqualizerBase::SectionTaps t = YEqualizerBase::SectionTaps::Of(list.sections[i]);
+            key.insert(key.end(), {t.b0, t.b1, t.b2, t.c1, t.c2});
+        }
+    };
+    add(set.main);
+    add(set.linear);
+    add(set.highPass);
+    add(set.lowPass);
+}
+} // namespace
 
 EqShapeGraph::EqShapeGraph(YEqualizerBase* model)
     : m_model(model), m_copy(std::make_unique<YEqualizerFilterSet>())
@@ -21,7 +48,15 @@ void EqShapeGraph::GetRanges(double& xmin, double& xmax, double& ymin, double& y
 
 bool EqShapeGraph::TakeCopy()
 {
-    return m_model == nullptr || m_model->BuildShownFilters(*m_copy);
+    if (m_model != nullptr && !m_model->BuildShownFilters(*m_copy))
+        return false;
+    ResponseOf(*m_copy, m_scratch);
+    if (m_scratch != m_response)
+    {
+        m_response.swap(m_scratch);
+        m_values.clear();
+    }
+    return true;
 }
 
 void EqShapeGraph::Paint(YGraphEditor& editor, YDrawer&)
@@ -32,7 +67,26 @@ void EqShapeGraph::Paint(YGraphEditor& editor, YDrawer&)
 
 double EqShapeGraph::GetValue(double x) const
 {
-    return 20.0 * std::log10(YEqualizerAppliedMagnitude(*m_copy, std::pow(10.0, x)));
+    const auto value = [this](double at)
+    { return 20.0 * std::log10(YEqualizerAppliedMagnitude(*m_copy, std::pow(10.0, at))); };
+    if (!std::isfinite(x))
+        return value(x);
+    // The columns come in the order of x: a value is mostly looked up, or added, at the end.
+    const auto at = std::lower_bound(m_values.begin(), m_values.end(), x,
+                                     [](const std::pair<double, double>& entry, double wanted)
+                                     { return entry.first < wanted; });
+    if (at != m_values.end() && at->first == x)
+        return at->second;
+    const double y = value(x);
+    // Past the columns of a few zooms the values start anew.
+    if (m_values.size() >= MaxValues)
+    {
+        m_values.clear();
+        m_values.emplace_back(x, y);
+    }
+    else
+        m_values.emplace(at, x, y);
+    return y;
 }
 
 double YSectionsSquaredMagnitude(const YAudioFilters::Filter<double>* sections, int32_t count,

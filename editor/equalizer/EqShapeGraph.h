@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "equalizer/YEqualizerBase.h"
 #include "equalizer/YEqualizerFilterSet.h"
@@ -25,7 +27,9 @@ public:
     // Builds the set anew; false, the previous copy kept, while another thread holds the
     // model.
     bool TakeCopy();
-    // Never throws: a zero denominator gives an infinite or NaN value.
+    // Never throws: a zero denominator gives an infinite or NaN value. Values already worked
+    // out for the same response are given again: a repaint of the editor for another graph
+    // (the analyzer, 20 times a second) finds the curve's columns ready.
     double GetValue(double x) const;
 
     // The shown gain range in dB; the model's largest gain when null. Not owned.
@@ -35,6 +39,10 @@ public:
 private:
     YEqualizerBase* m_model;
     std::unique_ptr<YEqualizerFilterSet> m_copy;
+    // What the copy's response depends on, and its values by x so far in the order of x.
+    std::vector<double> m_response;
+    std::vector<double> m_scratch;
+    mutable std::vector<std::pair<double, double>> m_values;
 };
 
 using YEqualizerCurveGraph = YFunctionGraphT<EqShapeGraph>;

@@ -21,6 +21,7 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystem.h"
@@ -103,7 +104,18 @@ void YEditorHook::InvalidateDisplay(YObject* display)
     // Other threads leave the repaint to the editor's timer, which runs the plug-in's update.
     if (!YIsGUIThread())
         return;
-    if (auto* control = dynamic_cast<YControl*>(display))
+    // A graph editor repaints through its invalidator, on the invalidator thread's next pass:
+    // once a period at most, however often the plug-in's update asks (the host's idle calls
+    // and the editor's timer both run it). What its graphs show changes inside its plot's
+    // frame; its buttons, zoomers and axis labels stay as they are.
+    if (auto* graph = dynamic_cast<YGraphEditor*>(display))
+    {
+        if (graph->GetFrameRect().IsEmpty())
+            graph->invalidator.InvalidateAll();
+        else
+            graph->invalidator.InvalidateRect(graph->GetFrameRect());
+    }
+    else if (auto* control = dynamic_cast<YControl*>(display))
         control->Invalidate();
 }
 

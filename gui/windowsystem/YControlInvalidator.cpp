@@ -1,5 +1,6 @@
 #include "gui/windowsystem/YControlInvalidator.h"
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/YDebugLog.h"
@@ -36,6 +37,21 @@ void YControlInvalidator::InvalidateAll()
     const YSize size = m_control->GetCurrentSize();
     YSynchronizerLocker locker(m_rectangleLock);
     m_pending = YRectangle{0, 0, size.width - 1, size.height - 1};
+}
+
+void YControlInvalidator::InvalidateRect(const YRectangle& area)
+{
+    if (!IsActive() || area.IsEmpty())
+        return;
+    YSynchronizerLocker locker(m_rectangleLock);
+    if (m_pending.IsEmpty())
+    {
+        m_pending = area;
+        return;
+    }
+    m_pending =
+        YRectangle{std::min(m_pending.left, area.left), std::min(m_pending.top, area.top),
+                   std::max(m_pending.right, area.right), std::max(m_pending.bottom, area.bottom)};
 }
 
 YRectangle YControlInvalidator::GetPendingRectangle()

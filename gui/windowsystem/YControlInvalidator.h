@@ -29,6 +29,9 @@ public:
     // For any thread: the control's whole area (its current size) becomes pending. Nothing
     // without a GUI manager or a control. No allocation, one short lock.
     void InvalidateAll();
+    // The same for a part of the control (its coordinates): pending becomes the smallest
+    // rectangle around what was pending and the part.
+    void InvalidateRect(const YRectangle& area);
     // A GUI manager exists and the invalidator has a control.
     bool IsActive() const noexcept;
 

@@ -148,6 +148,48 @@ TEST(EqualizerCurve, TheCopyNeverWaitsAndKeepsThePreviousSetWhileARebuildRuns)
     EXPECT_GT(curve.Copy().main.count, 0);
 }
 
+// The editor repaints the curve for the analyzer many times a second with the same bands, and
+// the curve gives the values it worked out before; every change of a band between two paints
+// shows at the next one, at the columns already shown too. The reference is the cookbook's
+// peak design, in the Normal mode.
+TEST(EqualizerCurve, EveryChangeBetweenPaintsShowsAtTheColumnsAlreadyShown)
+{
+    struct Step
+    {
+        const char* name;
+        double frequency;
+        double gain;
+        double q;
+    };
+    const Step steps[] = {
+        {"a peak", 1000.0, 6.0, 1.0},
+        {"the same peak again", 1000.0, 6.0, 1.0},
+        {"a higher gain", 1000.0, 12.0, 1.0},
+        {"a cut", 1000.0, -6.0, 1.0},
+        {"another frequency", 3000.0, -6.0, 1.0},
+        {"another width", 3000.0, -6.0, 4.0},
+    };
+    const double frequencies[] = {200.0, 1000.0, 2500.0, 3000.0, 12000.0};
+    EqualizerEffect effect(Rate);
+    effect.Prepare(0);
+    effect.ClearBands();
+    EqShapeGraph curve(&effect.equalizer);
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        effect.SetBand(3, MakeBand(FilterType::Peak, step.frequency, step.gain, step.q));
+        ASSERT_TRUE(curve.TakeCopy());
+        for (int32_t paint = 0; paint < 2; ++paint)
+            for (const double f : frequencies)
+                EXPECT_NEAR(curve.GetValue(std::log10(f)),
+                            20.0 * std::log10(std::abs(Response(
+                                       Design{FilterType::Peak, step.gain, step.frequency, step.q},
+                                       Rate, f))),
+                            1e-6)
+                    << "paint " << paint << " at " << f << " Hz";
+    }
+}
+
 // The curve shows the bands as the editor or the host wrote them. A change made on the
 // processing thread is rebuilt for the audio at its next block, and a ramp's step reaches only
 // the filters; the curve shows the written band at once, the response the audio settles on,
@@ -176,8 +218,8 @@ TEST(EqualizerCurve, ShowsTheWrittenBandsNotARampStepNorTheLastRebuild)
             if (mode == 1)
                 return 40.0 * std::log10(std::abs(
                                   Response(Design{FilterType::Peak, 6.0, 1000.0, 1.0}, Rate, f)));
-            return 20.0 *
-                   std::log10(std::abs(Response(Design{FilterType::Peak, 12.0, 1000.0, 1.0}, Rate, f)));
+            return 20.0 * std::log10(std::abs(
+                              Response(Design{FilterType::Peak, 12.0, 1000.0, 1.0}, Rate, f)));
         };
         const auto expectTheWrittenBand = [&](const char* when)
         {

@@ -25,12 +25,14 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPanel.h"
+#include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/images/YContentImage.h"
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/state/YControlState.h"
 #include "gui/styles/YTexturedStyle.h"
+#include "gui/windowsystem/YControlInvalidator.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
@@ -43,6 +45,7 @@
 #include "tests/gui/controls/CaptionPresetGUI.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/gui/graphs/PaintCountingGraph.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/plugin/TestAudioPlugin.h"
 #include "tests/services/TestFolder.h"
@@ -581,6 +584,90 @@ TEST_F(EqualizerContentsTest, ClosingTheEditorWhileBlocksAreFed)
     stop.store(true);
     audio.join();
     EXPECT_GT(blocks.load(), 0);
+}
+
+// The host calls its idle every 16 ms, each call running the plug-in's update, which asks the
+// shown analyzer for a repaint; the editor's timer asks too. The analyzer shows what the
+// audio brings at the display rate, one repaint a pass of the invalidator thread (50 ms, made
+// here by the test on the clock it moves), not one an idle call, and only inside the plot's
+// frame: around it the editor shows what a whole repaint shows. Two seconds of audio are fed
+// on the host's thread between its idle calls.
+TEST_F(EqualizerContentsTest, TheFedAnalyzerRepaintsItsPlotOnceAnInvalidatorPass)
+{
+    adapter->SetChannels(2, 2);
+    adapter->SetHostSampleRate(48000);
+    adapter->InitProcessing();
+    Open();
+    adapter->SetEditorOpen(true);
+    PaintCountingGraph counter;
+    YGraphEditor* graph = Contents()->GetGraphEditor();
+    graph->AddGraph(&counter, false);
+    YControl* analyzerButton = nullptr;
+    for (YControl* child : graph->GetChildren())
+        if (Ascii(child->GetName()) == "Analyzer")
+            analyzerButton = child;
+    ClickOn(analyzerButton);
+    ASSERT_TRUE(Effect().analyzer.IsAppliedEnabled());
+    const YRectangle frame = graph->GetFrameRect();
+    ASSERT_FALSE(frame.IsEmpty());
+    adapter->ProcessUpdate();
+    EXPECT_EQ(graph->invalidator.GetPendingRectangle(), frame);
+
+    constexpr int32_t Frames = 768; // 16 ms at 48 kHz
+    std::vector<float> left(Frames), right(Frames), outLeft(Frames), outRight(Frames);
+    // Channel slot arrays: 8 slots per bus, 16 buses.
+    float* inputs[128] = {left.data(), right.data()};
+    float* outputs[128] = {outLeft.data(), outRight.data()};
+    uint32_t seed = 1;
+    int64_t sample = 0;
+    counter.paints = 0;
+    int32_t passes = 0;
+    int32_t idleCalls = 0;
+    for (int32_t now = 16; now <= 2000; now += 16)
+    {
+        // 1 kHz at -6 dB over noise at -20 dB.
+        for (int32_t i = 0; i < Frames; ++i)
+        {
+            seed = seed * 214013u + 2531011u;
+            const double t = double(sample++) / 48000.0;
+            left[i] = right[i] =
+                static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * t) +
+                                   0.1 * (double((seed >> 16) & 0x7FFF) / 16384.0 - 1.0));
+        }
+        adapter->ProcessAudio(inputs, outputs, Frames, true);
+        backend->Advance(16);
+        adapter->ProcessUpdate();
+        ++idleCalls;
+        if (now / 50 > passes)
+        {
+            YControlInvalidatorThread::GetGlobal().Pass();
+            ++passes;
+        }
+        SettleAndDispatch();
+    }
+    const int64_t paints = counter.paints;
+    EXPECT_EQ(idleCalls, 125);
+    EXPECT_EQ(passes, 40);
+    EXPECT_GE(paints, passes - 1);
+    EXPECT_LE(paints, passes + 1);
+
+    YBitmap shown, whole;
+    Shoot(shown);
+    ShootWindow(*Editor(), "equalizer-editor-analyzer-fed.png", whole);
+    ASSERT_EQ(shown.GetWidth(), whole.GetWidth());
+    ASSERT_EQ(shown.GetHeight(), whole.GetHeight());
+    const YPoint at = graph->GetPositionInWindow();
+    int32_t differing = 0;
+    for (int32_t y = 0; y < shown.GetHeight(); ++y)
+        for (int32_t x = 0; x < shown.GetWidth(); ++x)
+        {
+            const bool inFrame = frame.Contains(x - at.x, y - at.y);
+            const int32_t i = y * shown.GetWidth() + x;
+            differing += !inFrame && !(shown.GetPixels()[i] == whole.GetPixels()[i]) ? 1 : 0;
+        }
+    EXPECT_EQ(differing, 0);
+    adapter->SetEditorOpen(false);
+    adapter->DestroyEditor();
 }
 
 TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands)

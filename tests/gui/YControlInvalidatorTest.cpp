@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventsPending.h"
@@ -106,6 +107,48 @@ TEST_F(Invalidator, AnInvalidatorGoneBeforeThePassIsNeverProcessed)
     EXPECT_EQ(Queued(), 0);
     RunQueued();
     EXPECT_TRUE(control.rectangles.empty());
+}
+
+// Parts asked for before a pass are repainted as one rectangle around them all; the whole
+// control asked for covers any part.
+TEST_F(Invalidator, PartsBeforeAPassRepaintTheSmallestRectangleAroundThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<YRectangle> parts;
+        bool whole;
+        YRectangle repainted;
+    };
+    const Case cases[] = {
+        {"one part", {{3, 4, 10, 12}}, false, {3, 4, 10, 12}},
+        {"the same part again", {{3, 4, 10, 12}, {3, 4, 10, 12}}, false, {3, 4, 10, 12}},
+        {"two apart", {{1, 2, 3, 4}, {20, 10, 25, 15}}, false, {1, 2, 25, 15}},
+        {"one inside the other", {{0, 0, 20, 15}, {5, 5, 6, 6}}, false, {0, 0, 20, 15}},
+        {"an empty part adds nothing", {{4, 4, 8, 8}, {}}, false, {4, 4, 8, 8}},
+        {"a part and the whole control", {{4, 4, 8, 8}}, true, {0, 0, 29, 19}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestChild control(nullptr, YSize{30, 20});
+        YControlInvalidator invalidator(&control);
+        for (const YRectangle& part : c.parts)
+            invalidator.InvalidateRect(part);
+        if (c.whole)
+            invalidator.InvalidateAll();
+        ThreadPass();
+        EXPECT_EQ(Queued(), 1);
+        RunQueued();
+        EXPECT_EQ(control.rectangles, (std::vector<YRectangle>{c.repainted}));
+        EXPECT_TRUE(invalidator.GetPendingRectangle().IsEmpty());
+    }
+    // Nothing but an empty part: no repaint.
+    TestChild control(nullptr, YSize{30, 20});
+    YControlInvalidator invalidator(&control);
+    invalidator.InvalidateRect(YRectangle{});
+    ThreadPass();
+    EXPECT_EQ(Queued(), 0);
 }
 
 TEST_F(Invalidator, WithoutAManagerOrAControlRequestsAreIgnored)

@@ -1,0 +1,114 @@
+// What the analyzer's display costs the host's GUI thread: the product's editor at its default
+// size, its analyzer switched on with its button (default settings) while an audio thread feeds
+// the effect noise at 48 kHz, the host making its idle call every 16 ms for some seconds of real
+// time. "gui_core_percent" is the GUI thread's CPU time over the wall time of those seconds
+// (goal: at most 8 % of a core, "goal_met" 1); "repaints_per_second" how often the graph editor
+// painted meanwhile. Measured afterwards beside it: "frame_ms" the median full frame of the
+// editor, "graph_frame_ms" the median frame with only the analyzer's graph editor dirty and
+// "plot_frame_ms" with only its plot's frame dirty, what the analyzer's repaint takes.
+// On the X display when there is one, and headless (its clock moved with the real one).
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "bench/editor/ProductEditorBench.h"
+#include "bench/gui/BenchReference.h"
+#include "gui/graphs/YGraphEditor.h"
+#include "tests/gui/graphs/PaintCountingGraph.h"
+
+namespace
+{
+using editorbench::NoiseFeeder;
+using editorbench::ProductEditor;
+
+constexpr double GoalPercent = 8.0;
+constexpr double MeasuredSeconds = 4.0;
+constexpr auto HostPeriod = std::chrono::milliseconds(16);
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
+{
+    // Before the editor: it outlives the graph editor it counts the paints of.
+    PaintCountingGraph paints;
+    ProductEditor editor(backend, YSize{0, 0});
+    YGraphEditor* graph = editorbench::ShownGraphEditor(state, editor);
+    if (graph == nullptr)
+        return;
+    graph->AddGraph(&paints, false);
+    NoiseFeeder noise(editor);
+    editor.Click("Analyzer");
+    editor.Settle();
+
+    double percent = 0.0;
+    int64_t painted = 0;
+    double wall = 0.0;
+    for (auto _ : state)
+    {
+        const int64_t paintsBefore = paints.paints;
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadSeconds();
+        auto next = start;
+        auto last = start;
+        while (std::chrono::steady_clock::now() - start <
+               std::chrono::duration<double>(MeasuredSeconds))
+        {
+            next += HostPeriod;
+            std::this_thread::sleep_until(next);
+            const auto now = std::chrono::steady_clock::now();
+            editor.AdvanceClock(static_cast<uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
+            last += std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
+            editor.Idle();
+        }
+        const double cpu = ThreadSeconds() - cpuStart;
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        percent = 100.0 * cpu / wall;
+        painted = paints.paints - paintsBefore;
+    }
+    const double frame = MedianSeconds([&] { editor.Repaint(editor.Window()); });
+    const double graphFrame = MedianSeconds([&] { editor.Repaint(*graph); });
+    const double plotFrame = MedianSeconds(
+        [&]
+        {
+            graph->InvalidateRect(graph->GetFrameRect());
+            graph->UpdateWindow();
+        });
+    const YSize size = editor.Window().GetCurrentSize();
+    const bool met = percent <= GoalPercent;
+    double load[3] = {};
+    const int loads = getloadavg(load, 3);
+    std::printf("AnalyzerIdle/%s: GUI thread %.2f %% of a core (goal <= %.0f %%: %s), %.1f graph "
+                "repaints a second, full frame %.3f ms, graph frame %.3f ms, plot frame %.3f ms, "
+                "%d x %d, machine load %.2f\n",
+                backend == ProductEditor::Backend::Display ? "Display" : "Headless", percent,
+                GoalPercent, met ? "met" : "NOT MET", double(painted) / wall, frame * 1e3,
+                graphFrame * 1e3, plotFrame * 1e3, size.width, size.height,
+                loads > 0 ? load[0] : -1.0);
+    state.counters["gui_core_percent"] = percent;
+    state.counters["goal_met"] = met ? 1.0 : 0.0;
+    state.counters["repaints_per_second"] = double(painted) / wall;
+    state.counters["frame_ms"] = frame * 1e3;
+    state.counters["graph_frame_ms"] = graphFrame * 1e3;
+    state.counters["plot_frame_ms"] = plotFrame * 1e3;
+    state.counters["blocks_fed"] = static_cast<double>(noise.Blocks());
+    state.counters["width"] = size.width;
+    state.counters["height"] = size.height;
+}
+} // namespace
+
+BENCHMARK_CAPTURE(AnalyzerIdle, Display, ProductEditor::Backend::Display)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalyzerIdle, Headless, ProductEditor::Backend::Headless)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
