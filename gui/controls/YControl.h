@@ -596,8 +596,8 @@ public:
     virtual void Restore();
     virtual bool CanMinimize() const;
     virtual void Minimize();
-    // The window moves to the centre of its owner's monitor's work area (the primary one
-    // without owner).
+    // The window opens by its shown owner (YPlaceByOwner); without one it moves to the centre
+    // of its owner's monitor's work area (the primary one without owner).
     void MoveToScreenCenter();
     // The native window's rectangle (inclusive, screen coordinates).
     void SetWindowRectangle(const YRectangle& rectangle);
@@ -962,6 +962,11 @@ private:
     bool m_destroyed = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// Where a window of the size opens by its owner's rectangle, inside the work area (all
+// inclusive, screen coordinates): centred over the owner, or, where it would hide all of the
+// owner so, beside it on the side that leaves the most of the owner in view.
+YPoint YPlaceByOwner(const YRectangle& owner, YSize size, const YRectangle& area);
 
 // Holds the window-tree lock of a control's tree for a scope: mode YERWLock::Read to
 // read, YERWLock::Write to change; nothing for a detached control. Tree operations

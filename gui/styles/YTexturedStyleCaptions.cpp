@@ -108,7 +108,8 @@ YTexturedStyle::ControlCaptionInstance::ControlCaptionInstance(YControl* control
     // Its buttons show the control's own caption buttons, whose state the control keeps.
     panel->Flags().SetEnableSaveState(false);
     // The caption is no part of the contents: a control whose contents are disabled keeps
-    // its caption buttons usable (the switch that enables them again among them).
+    // its caption buttons usable (the switch that enables them again among them), and a
+    // press that no caption button takes is left to the window, which starts its move.
     panel->Flags().SetIgnoreParentEnable(true);
     int32_t width;
     int32_t height;
