@@ -703,7 +703,9 @@ public:
     void RefreshWindow();
     virtual void SetVisible(bool visible);
     void Enable(bool enable);
-    // Collapses or expands the control and the others of its collapse ring.
+    // Collapses or expands the control and the others of its collapse ring. A window that
+    // grows to its minimal size grows for a panel inside that expands, and gives that room
+    // back when the panel collapses.
     virtual void SetCollapsed(bool collapsed);
     void ToggleCollapsed();
     // Caption text and type; nothing changes on screen when both are the same.
@@ -881,6 +883,11 @@ private:
     int64_t SurroundingWidth();
     void LinkTabOrder(YControl*& last);
     YControl* WalkFocusable(bool forward) const;
+    // On a window: its size follows its minimal size after the child inside collapsed or
+    // expanded.
+    void FitToCollapsedChild(YControl& child, bool collapsed);
+    // UpdateMinimalSizes for the control alone, from its children's minimal sizes as they are.
+    void UpdateOwnMinimalSize();
 
     YControlFlags m_flags;
     YAttachmentTable<16> m_attachments;
@@ -899,6 +906,8 @@ private:
     YSize m_maximalSize{2147483647, 2147483647};
     YSize m_minimalClientSize;
     YSize m_collapsedSize;
+    // What a window that grows to its minimal size grew by as panels inside it expanded.
+    YSize m_grownForExpanded;
     YPoint m_offset;
     YPoint m_origin;
     YRectangle m_clientRect;

@@ -227,7 +227,9 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
     standard(minimizeButton, (flags & MinimizeFlag) != 0 && topLevel && control->CanMinimize(),
              "Minimize", YStdIconMinimize, &YTexturedStyle::OnMinimizeButton,
              &YTexturedStyle::OnMinimizeButton);
-    standard(collapseButton, control->IsCollapsable(), "Collapse", YStdIconCollapse,
+    // The button shows what a click does: a collapsed control expands.
+    standard(collapseButton, control->IsCollapsable(), "Collapse",
+             control->IsCollapsed() ? YStdIconDown : YStdIconCollapse,
              &YTexturedStyle::OnCollapseButton, &YTexturedStyle::OnCollapseButton);
     standard(helpButton, (flags & HelpFlag) != 0 && !control->UsesParentHelp(), "Help",
              YStdIconHelp, &YTexturedStyle::OnHelpButton, &YTexturedStyle::OnHelpButtonRightClick);
