@@ -800,6 +800,10 @@ TEST_F(HostEditorTest, Vst3ViewsAreMadeForTheEditorNameAndAnswerAsTheHostExpects
         EXPECT_EQ(rect.right, c.answered.right) << c.name;
         EXPECT_EQ(rect.bottom, c.answered.bottom) << c.name;
     }
+    // A size the view takes is answered true; one it cannot take is refused.
+    Vst3::ViewRect taken{0, 0, minimal.width + 171, minimal.height + 86};
+    EXPECT_EQ(view->onSize(&taken), Vst3::kResultTrue);
+    EXPECT_EQ(window->GetCurrentSize(), (YSize{minimal.width + 171, minimal.height + 86}));
     Vst3::ViewRect turned{100, 100, 20, 20};
     EXPECT_EQ(view->onSize(&turned), Vst3::kResultFalse);
     EXPECT_EQ(window->GetCurrentSize(), minimal) << "a turned-round size is the least one";
@@ -1318,7 +1322,8 @@ namespace
 
 // Through a VST 3 frame that takes what it is asked: the "Bands" panel's collapse button,
 // clicked as a user does, grows the editor to what its contents need (the plot keeps its least
-// height) and asks the host for that size; clicking it again gives the height back.
+// height) and asks the host for that size; clicking it again gives the height back. Where the
+// host's size leaves room already, nothing is asked and the host's size stays.
 TEST_F(HostEditorTest, Vst3ExpandingTheBandsAsksTheFrameForRoomAndCollapsingGivesItBack)
 {
     Vst3Rig rig;
@@ -1372,6 +1377,18 @@ TEST_F(HostEditorTest, Vst3ExpandingTheBandsAsksTheFrameForRoomAndCollapsingGive
     ASSERT_EQ(frame.resized.size(), 2u);
     EXPECT_EQ(frame.resized.back(), before) << "the height goes back";
     EXPECT_EQ(window->GetCurrentSize(), before);
+
+    // With room enough already, the panel takes it from the plot: nothing is asked, and
+    // collapsing keeps the size the host gave.
+    Vst3::ViewRect roomy{0, 0, grown.width, grown.height + 40};
+    ASSERT_EQ(view->onSize(&roomy), Vst3::kResultTrue);
+    Settle();
+    click();
+    ASSERT_FALSE(bands->IsCollapsed());
+    click();
+    ASSERT_TRUE(bands->IsCollapsed());
+    EXPECT_EQ(frame.resized.size(), 2u) << "no size was asked";
+    EXPECT_EQ(window->GetCurrentSize(), (YSize{grown.width, grown.height + 40}));
     view->removed();
     view->setFrame(nullptr);
     view->release();

@@ -1,6 +1,8 @@
 // The editor's size in a VST 2.4 host's X window, driven through XTest: expanding the "Bands"
 // panel grows the editor to what its contents need and asks the host for that size, and
-// collapsing it gives the height back (pictures editor-bands-*.png in the GUI artefacts).
+// collapsing it gives the height back; the corner grip sizes the editor both ways down to
+// its minimal size, and the main menu offers to keep the size as long as the editor can be
+// resized (pictures editor-bands-*.png and editor-grip-vst2.png in the GUI artefacts).
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,63 @@ TEST_F(EditorSizing, ExpandingTheBandsGrowsTheEditorForThePlotAndCollapsingGives
     FollowRequest();
     Picture(picture);
     WriteArtefact(picture, "editor-bands-collapsed-vst2.png");
+}
+
+TEST_F(EditorSizing, TheCornerGripSizesTheEditorBothWaysDownToItsMinimalSize)
+{
+    Open();
+    const YSize minimal = editor->GetStoredMinimalSize();
+    ASSERT_EQ(editor->GetCurrentSize(), minimal);
+    EXPECT_TRUE(editor->IsResizableX());
+    EXPECT_TRUE(editor->IsResizableY());
+    // The dragged corner goes where the pointer goes, no nearer than the minimal size.
+    const struct
+    {
+        const char* name;
+        int dx;
+        int dy;
+    } drags[] = {
+        {"larger", 50, 40},
+        {"taller only", 0, 30},
+        {"below the minimal size", -300, -300},
+    };
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE(d.name);
+        const YSize size = editor->GetCurrentSize();
+        const YPoint corner{size.width - 3, size.height - 3};
+        const YSize after{std::max(corner.x + d.dx, minimal.width),
+                          std::max(corner.y + d.dy, minimal.height)};
+        Drag(corner.x, corner.y, d.dx, d.dy, turn);
+        EXPECT_TRUE(Until(turn, [&] { return editor->GetCurrentSize() == after; }))
+            << editor->GetCurrentSize().width << " x " << editor->GetCurrentSize().height;
+        ASSERT_FALSE(Requests().empty());
+        EXPECT_EQ(Requests().back(), after) << "the host hears the size";
+        FollowRequest();
+        if (d.dx == 50)
+        {
+            YBitmap picture;
+            Picture(picture);
+            WriteArtefact(picture, "editor-grip-vst2.png");
+        }
+    }
+
+    // The main menu keeps the size for new instances only while the editor can be resized.
+    YKorvantaShellEditor& companion = YShellEditorFrame::Of(*shell)->GetCompanion();
+    const auto offered = [&]
+    {
+        companion.ShowMainMenu();
+        YMenu* menu = companion.GetMainMenu();
+        bool found = false;
+        for (int32_t i = 0; menu != nullptr && i < menu->GetCount(); ++i)
+            found = found || menu->GetItem(i)->tag == YKorvantaShellEditor::DefaultSizeTag;
+        if (menu != nullptr)
+            menu->GetMenuWindow()->HideWindow();
+        return found;
+    };
+    EXPECT_TRUE(offered());
+    editor->SetResizable(false, false);
+    EXPECT_FALSE(offered());
 }
 
 } // namespace

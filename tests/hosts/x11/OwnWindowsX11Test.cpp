@@ -8,9 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,10 +29,10 @@
 #include "gui/images/YBitmap.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "gui/windowsystem/YWindows.h"
-#include "platform/x11/YWinX11Backend.h"
 #include "hosts/YHostEditor.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "platform/YVst2.h"
+#include "platform/x11/YWinX11Backend.h"
 #include "shell/YKorvantaShellEditor.h"
 #include "shell/YShellEditorFrame.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -53,6 +55,13 @@ public:
         m_pid = fork();
         if (m_pid == 0)
         {
+            // It goes with the test, whatever ends it, and keeps none of the test's output
+            // open for whoever waits on that.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, STDIN_FILENO);
+            dup2(nothing, STDOUT_FILENO);
+            dup2(nothing, STDERR_FILENO);
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -158,9 +167,8 @@ struct OwnWindow
     const char* name;
     std::function<YControl*(YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor&)> open;
     // Closes it as its owner lets it go.
-    std::function<void(YControl*, YAudioPlugin::YEditor&)> close = [](YControl* window,
-                                                                       YAudioPlugin::YEditor&)
-    { delete window; };
+    std::function<void(YControl*, YAudioPlugin::YEditor&)> close =
+        [](YControl* window, YAudioPlugin::YEditor&) { delete window; };
 };
 
 const OwnWindow OwnWindowKinds[] = {
@@ -247,8 +255,8 @@ protected:
             const YPoint from{before.left + 40, before.top + 6};
             const YPoint by{-37, 29};
             const bool ownMove = DragCaption(from, by, *window, turn);
-            EXPECT_NE(ownMove, managed) << (managed ? "the window manager moves the window"
-                                                    : "the window moves itself");
+            EXPECT_NE(ownMove, managed)
+                << (managed ? "the window manager moves the window" : "the window moves itself");
             const YPoint wanted{before.left + by.x, before.top + by.y};
             YRectangle after;
             EXPECT_TRUE(Until(
