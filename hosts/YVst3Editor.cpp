@@ -303,20 +303,26 @@ tresult YAudioPluginVST3Adapter::YEditor::onSize(ViewRect* newSize)
     const YGuiLocker locker(YGuiLocker::OpenWait);
     if (!locker.Held())
         return kResultFalse;
-    YRunGuarded("YAudioPluginVST3Adapter::YEditor::onSize",
-                [&]
-                {
-                    YAudioPlugin* plugin = m_adapter.GetPlugin();
-                    if (newSize == nullptr || plugin == nullptr || !plugin->editorPrepared)
-                        return;
-                    YAudioPlugin::YEditor* window = YHostEditorWindow(*plugin);
-                    if (window == nullptr)
-                        return;
-                    // The host's size: applied, never asked back.
-                    window->ApplyHostSize(AtLeastMinimal(Extents(*newSize), *window));
-                    window->Invalidate();
-                });
-    return kResultFalse;
+    return GuardedResult("YAudioPluginVST3Adapter::YEditor::onSize",
+                         [&]
+                         {
+                             YAudioPlugin* plugin = m_adapter.GetPlugin();
+                             if (newSize == nullptr || plugin == nullptr || !plugin->editorPrepared)
+                                 return kResultFalse;
+                             YAudioPlugin::YEditor* window = YHostEditorWindow(*plugin);
+                             if (window == nullptr)
+                                 return kResultFalse;
+                             // The host's size: applied, never asked back. A size the view cannot
+                             // take (below its minimal size, beyond its largest) is answered as
+                             // refused.
+                             const YSize taken = AtLeastMinimal(Extents(*newSize), *window);
+                             window->ApplyHostSize(taken);
+                             window->Invalidate();
+                             const bool asked =
+                                 int64_t(newSize->right) - newSize->left == taken.width &&
+                                 int64_t(newSize->bottom) - newSize->top == taken.height;
+                             return asked ? kResultTrue : kResultFalse;
+                         });
 }
 
 tresult YAudioPluginVST3Adapter::YEditor::onFocus(TBool)

@@ -128,6 +128,17 @@ public:
         return false;
     }
 
+    // Hands the move of a shown top-level window to the window manager, which follows the
+    // pointer from the screen point while the left button stays down: the release goes to
+    // the window manager then. False when no window manager moves windows so (the caller
+    // moves the window itself).
+    virtual bool BeginWindowManagerMove(WindowHandle window, YPoint screen)
+    {
+        (void)window;
+        (void)screen;
+        return false;
+    }
+
     // The platform changed focus, capture or the foreground window.
     virtual void FocusChanged(WindowHandle focus) { (void)focus; }
     virtual void CaptureChanged(WindowHandle capture) { (void)capture; }

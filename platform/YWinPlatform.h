@@ -174,6 +174,10 @@ public:
     WindowHandle SetCapture(WindowHandle window);
     bool ReleaseCapture();
     WindowHandle GetCapture() const;
+    // The window manager moves the shown top-level window as the user drags it from the screen
+    // point with the left button; the capture ends. False when none does: the caller moves
+    // the window itself.
+    bool BeginWindowManagerMove(WindowHandle window, YPoint screen);
     // Focus: key and character messages go to that window. A change sends WM_KILLFOCUS
     // (wParam the new focus) and then WM_SETFOCUS (wParam the old one). Answers the old focus.
     WindowHandle SetFocus(WindowHandle window);

@@ -519,6 +519,20 @@ bool Platform::ReleaseCapture()
     return true;
 }
 
+bool Platform::BeginWindowManagerMove(WindowHandle window, YPoint screen)
+{
+    {
+        Locked locked(m_state->lock);
+        const Window* found = FindOwn(window);
+        if (found == nullptr || found->destroying || found->parent || !found->visible ||
+            !m_backend->BeginWindowManagerMove(window, screen))
+            return false;
+    }
+    // The window manager holds the pointer now: no capture of ours waits for a release.
+    ReleaseCapture();
+    return true;
+}
+
 WindowHandle Platform::GetCapture() const
 {
     Locked locked(m_state->lock);

@@ -80,6 +80,11 @@ void YAudioPlugin::YEditor::GetDefaultSize(int32_t& width, int32_t& height)
     GetMinimalSize(width, height);
 }
 
+uint8_t YAudioPlugin::YEditor::GetResizeFlags()
+{
+    return 3;
+}
+
 void YAudioPlugin::YEditor::ApplyHostSize(YSize size)
 {
     const bool before = m_hostSizing;

@@ -32,6 +32,9 @@ public:
     using YWindow::GetMinimalSize;
     void GetMinimalSize(int32_t& width, int32_t& height) override;
     void GetDefaultSize(int32_t& width, int32_t& height) override;
+    // The contents take any room the host's window gives, in both directions: the graph
+    // fills what the rest leaves.
+    uint8_t GetResizeFlags() override;
 
     // UpdateDisplay on the GUI thread: from another thread it is posted there.
     void RequestUpdateDisplay();

@@ -247,10 +247,10 @@ void YEditorHook::ApplyEditorSize(YObject* window, YSize defaultSize, YSize stor
         return;
     YTreeLocker lock(editor, YERWLock::Write);
     YControlFlags& flags = editor->Flags();
-    // The host sizes its window: the user drags no edge of ours, and the state file keeps no
-    // size of ours.
-    flags.SetResizableX(false);
-    flags.SetResizableY(false);
+    // The user sizes the editor by its grip in both directions, down to its minimal size, and
+    // the host hears of each size; the host's window keeps the size, not the state file.
+    flags.SetResizableX(true);
+    flags.SetResizableY(true);
     flags.SetSaveWindowSize(false);
     // The window grows to what its contents need, and no further by itself.
     if (!flags.GrowToMinimalSize() || flags.SizeIsMinimal())

@@ -596,8 +596,8 @@ public:
     virtual void Restore();
     virtual bool CanMinimize() const;
     virtual void Minimize();
-    // The window moves to the centre of its owner's monitor's work area (the primary one
-    // without owner).
+    // The window opens by its shown owner (YPlaceByOwner); without one it moves to the centre
+    // of its owner's monitor's work area (the primary one without owner).
     void MoveToScreenCenter();
     // The native window's rectangle (inclusive, screen coordinates).
     void SetWindowRectangle(const YRectangle& rectangle);
@@ -703,7 +703,9 @@ public:
     void RefreshWindow();
     virtual void SetVisible(bool visible);
     void Enable(bool enable);
-    // Collapses or expands the control and the others of its collapse ring.
+    // Collapses or expands the control and the others of its collapse ring. A window that
+    // grows to its minimal size grows for a panel inside that expands, and gives that room
+    // back when the panel collapses.
     virtual void SetCollapsed(bool collapsed);
     void ToggleCollapsed();
     // Caption text and type; nothing changes on screen when both are the same.
@@ -881,6 +883,11 @@ private:
     int64_t SurroundingWidth();
     void LinkTabOrder(YControl*& last);
     YControl* WalkFocusable(bool forward) const;
+    // On a window: its size follows its minimal size after the child inside collapsed or
+    // expanded.
+    void FitToCollapsedChild(YControl& child, bool collapsed);
+    // UpdateMinimalSizes for the control alone, from its children's minimal sizes as they are.
+    void UpdateOwnMinimalSize();
 
     YControlFlags m_flags;
     YAttachmentTable<16> m_attachments;
@@ -899,6 +906,8 @@ private:
     YSize m_maximalSize{2147483647, 2147483647};
     YSize m_minimalClientSize;
     YSize m_collapsedSize;
+    // What a window that grows to its minimal size grew by as panels inside it expanded.
+    YSize m_grownForExpanded;
     YPoint m_offset;
     YPoint m_origin;
     YRectangle m_clientRect;
@@ -962,6 +971,11 @@ private:
     bool m_destroyed = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
+
+// Where a window of the size opens by its owner's rectangle, inside the work area (all
+// inclusive, screen coordinates): centred over the owner, or, where it would hide all of the
+// owner so, beside it on the side that leaves the most of the owner in view.
+YPoint YPlaceByOwner(const YRectangle& owner, YSize size, const YRectangle& area);
 
 // Holds the window-tree lock of a control's tree for a scope: mode YERWLock::Read to
 // read, YERWLock::Write to change; nothing for a detached control. Tree operations

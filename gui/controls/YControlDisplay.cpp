@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
@@ -174,6 +176,7 @@ void YControl::SetCollapsed(bool collapsed)
     {
         m_parent->UpdateVisibleRects();
         m_parent->Invalidate();
+        m_root->FitToCollapsedChild(*this, collapsed);
         return;
     }
     UpdateDisplay();
@@ -185,6 +188,33 @@ void YControl::SetCollapsed(bool collapsed)
         system->SetWindowSize(window, size);
         OnSizeChanged(size, size);
     }
+}
+
+void YControl::FitToCollapsedChild(YControl& child, bool collapsed)
+{
+    if (!IsTopLevel() || !m_flags.GrowToMinimalSize() || !m_flags.WindowLive())
+        return;
+    const YSize before = m_size;
+    // Only the child and what holds it change their needs; the rest of the tree keeps its own.
+    for (YControl* at = &child; at != nullptr; at = at->m_parent)
+        at->UpdateOwnMinimalSize();
+    if (!collapsed)
+    {
+        m_grownForExpanded =
+            YSize{YSaturate(int64_t{m_grownForExpanded.width} +
+                            std::max<int64_t>(int64_t{m_size.width} - before.width, 0)),
+                  YSaturate(int64_t{m_grownForExpanded.height} +
+                            std::max<int64_t>(int64_t{m_size.height} - before.height, 0))};
+        return;
+    }
+    // What the window grew by for the expanded panels goes again, down to its minimal size.
+    const YSize back{
+        YSaturate(std::max<int64_t>(m_minimalSize.width,
+                                    int64_t{m_size.width} - m_grownForExpanded.width)),
+        YSaturate(std::max<int64_t>(m_minimalSize.height,
+                                    int64_t{m_size.height} - m_grownForExpanded.height))};
+    m_grownForExpanded = YSize{};
+    SetSize(back);
 }
 
 void YControl::ToggleCollapsed()

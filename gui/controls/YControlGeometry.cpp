@@ -486,6 +486,11 @@ void YControl::UpdateMinimalSizes()
 {
     for (int32_t i = 0; i < m_children.Count(); ++i)
         m_children[i]->UpdateMinimalSizes();
+    UpdateOwnMinimalSize();
+}
+
+void YControl::UpdateOwnMinimalSize()
+{
     YSize minimal = ComputeMinimalWindowSize(false);
     if (m_flags.AutoDetectMinimalSize())
     {

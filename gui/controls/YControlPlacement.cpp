@@ -38,7 +38,63 @@ void DragAxis(int64_t start, int64_t extent, int64_t pointer, bool nearEdge, boo
         newExtent = extent;
     newExtent = std::max(minimal, std::min(newExtent, upper));
 }
+
+// A start along one axis moved so that the extent ends inside [first, last], and then
+// starts there too: what does not fit sticks out past the end.
+int64_t IntoArea(int64_t at, int64_t extent, int64_t first, int64_t last)
+{
+    if (at + extent - 1 > last)
+        at -= at + extent - 1 - last;
+    return std::max(at, first);
+}
+
+YPoint IntoArea(int64_t x, int64_t y, YSize size, const YRectangle& area)
+{
+    return YPoint{YSaturate(IntoArea(x, size.width, area.left, area.right)),
+                  YSaturate(IntoArea(y, size.height, area.top, area.bottom))};
+}
+
+// The pixels of the owner that a window of the size at the point covers.
+int64_t CoveredOf(const YRectangle& owner, YPoint at, YSize size)
+{
+    const int64_t width = std::min<int64_t>(owner.right, int64_t{at.x} + size.width - 1) -
+                          std::max<int64_t>(owner.left, at.x) + 1;
+    const int64_t height = std::min<int64_t>(owner.bottom, int64_t{at.y} + size.height - 1) -
+                           std::max<int64_t>(owner.top, at.y) + 1;
+    return std::max<int64_t>(width, 0) * std::max<int64_t>(height, 0);
+}
 } // namespace
+
+YPoint YPlaceByOwner(const YRectangle& owner, YSize size, const YRectangle& area)
+{
+    const int64_t centreX = (int64_t{owner.left} + owner.right) / 2 - size.width / 2;
+    const int64_t centreY = (int64_t{owner.top} + owner.bottom) / 2 - size.height / 2;
+    const YPoint over = IntoArea(centreX, centreY, size, area);
+    const int64_t ownerPixels =
+        (int64_t{owner.right} - owner.left + 1) * (int64_t{owner.bottom} - owner.top + 1);
+    if (CoveredOf(owner, over, size) < ownerPixels)
+        return over;
+    // Over its owner the window would hide all of it: it goes beside, where the least of the
+    // owner is hidden.
+    const YPoint beside[] = {
+        IntoArea(int64_t{owner.right} + 1, owner.top, size, area),
+        IntoArea(int64_t{owner.left} - size.width, owner.top, size, area),
+        IntoArea(owner.left, int64_t{owner.bottom} + 1, size, area),
+        IntoArea(owner.left, int64_t{owner.top} - size.height, size, area),
+    };
+    YPoint best = over;
+    int64_t least = ownerPixels;
+    for (const YPoint& at : beside)
+    {
+        const int64_t covered = CoveredOf(owner, at, size);
+        if (covered < least)
+        {
+            best = at;
+            least = covered;
+        }
+    }
+    return best;
+}
 
 // --- Maximize, restore, minimize ---
 
@@ -108,9 +164,17 @@ void YControl::MoveToScreenCenter()
     YWindowSystem* system = OwnNativeSystem();
     if (system == nullptr)
         return;
+    const YSize size = GetCurrentSize();
+    YWindow* owner = m_owner != nullptr ? m_owner->GetWindow() : nullptr;
+    // A window opens by its shown owner, on the owner's screen.
+    if (owner != nullptr && owner->IsWindowShown())
+    {
+        system->SetWindowPosition(GetWindow(), YPlaceByOwner(system->GetWindowRectangle(owner),
+                                                             size, m_owner->GetScreenWorkArea()));
+        return;
+    }
     const YRectangle area =
         m_owner != nullptr ? m_owner->GetScreenWorkArea() : system->GetWorkArea(nullptr);
-    const YSize size = GetCurrentSize();
     const int64_t x = (int64_t{area.left} + area.right) / 2 - size.width / 2;
     const int64_t y = (int64_t{area.top} + area.bottom) / 2 - size.height / 2;
     system->SetWindowPosition(GetWindow(), YPoint{YSaturate(x), YSaturate(y)});
@@ -123,16 +187,7 @@ void YWindow::MoveToScreenPosition(YPoint point)
     if (system == nullptr || !IsNativeWindowCreated())
         return;
     const YRectangle area = system->GetWorkArea(&point);
-    const YSize size = GetCurrentSize();
-    auto along = [](int64_t at, int64_t extent, int64_t first, int64_t last)
-    {
-        if (at + extent - 1 > last)
-            at -= at + extent - 1 - last;
-        return std::max(at, first);
-    };
-    const YPoint placed{YSaturate(along(point.x, size.width, area.left, area.right)),
-                        YSaturate(along(point.y, size.height, area.top, area.bottom))};
-    system->SetWindowPosition(this, placed);
+    system->SetWindowPosition(this, IntoArea(point.x, point.y, GetCurrentSize(), area));
 }
 
 void YControl::SetWindowRectangle(const YRectangle& rectangle)

@@ -551,6 +551,11 @@ void YControl::BeginMove(int32_t x, int32_t y)
     YTreeLocker lock(this, YERWLock::Write);
     if (!TakeNativePosition())
         return;
+    // Where a window manager moves windows, it follows the pointer itself and takes the
+    // release: nothing of the move is left to this window.
+    const YPoint screen{YSaturate(int64_t{m_position.x} + x), YSaturate(int64_t{m_position.y} + y)};
+    if (OwnNativeSystem()->BeginNativeMove(GetWindow(), screen))
+        return;
     m_dragRect.x = x;
     m_dragRect.y = y;
     m_flags.SetMoving(true);

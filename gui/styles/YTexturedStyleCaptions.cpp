@@ -108,7 +108,8 @@ YTexturedStyle::ControlCaptionInstance::ControlCaptionInstance(YControl* control
     // Its buttons show the control's own caption buttons, whose state the control keeps.
     panel->Flags().SetEnableSaveState(false);
     // The caption is no part of the contents: a control whose contents are disabled keeps
-    // its caption buttons usable (the switch that enables them again among them).
+    // its caption buttons usable (the switch that enables them again among them), and a
+    // press that no caption button takes is left to the window, which starts its move.
     panel->Flags().SetIgnoreParentEnable(true);
     int32_t width;
     int32_t height;
@@ -226,7 +227,9 @@ void YTexturedStyle::ControlCaptionInstance::Update(YTexturedStyle& style, YCont
     standard(minimizeButton, (flags & MinimizeFlag) != 0 && topLevel && control->CanMinimize(),
              "Minimize", YStdIconMinimize, &YTexturedStyle::OnMinimizeButton,
              &YTexturedStyle::OnMinimizeButton);
-    standard(collapseButton, control->IsCollapsable(), "Collapse", YStdIconCollapse,
+    // The button shows what a click does: a collapsed control expands.
+    standard(collapseButton, control->IsCollapsable(), "Collapse",
+             control->IsCollapsed() ? YStdIconDown : YStdIconCollapse,
              &YTexturedStyle::OnCollapseButton, &YTexturedStyle::OnCollapseButton);
     standard(helpButton, (flags & HelpFlag) != 0 && !control->UsesParentHelp(), "Help",
              YStdIconHelp, &YTexturedStyle::OnHelpButton, &YTexturedStyle::OnHelpButtonRightClick);

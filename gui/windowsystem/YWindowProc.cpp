@@ -183,6 +183,16 @@ intptr_t YWindowSystemNative::HandleMessage(YWindow* window, ywin::WindowHandle 
                     MoveOnto(window, handle, window->GetScreenWorkArea());
                 }
                 break;
+            case ywin::WM_MOVE:
+            {
+                // Moved from outside (a window manager's move): the tree's screen position
+                // follows, which pop-ups and moves start from. An embedded window's place is
+                // its host's.
+                ywin::Rect placed;
+                if (!window->Flags().NativeParent() && m_platform->GetWindowRect(handle, placed))
+                    window->SetPosition(YPoint{placed.left, placed.top});
+                break;
+            }
             case ywin::WM_SETFOCUS:
                 window->ActivateWindow();
                 if (window->GetBlockingModalWindow() == nullptr)

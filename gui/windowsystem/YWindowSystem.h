@@ -107,4 +107,9 @@ public:
     // For a host whose own loop does not pump this window system's queue (its idle call or
     // run-loop callback): one ProcessMessages pass, then the posted calls. Never throws.
     virtual int32_t HostPump() = 0;
+
+    // Hands a move by the mouse, started at the screen point with the left button, to the
+    // native window manager, which follows the pointer until the release; false when the
+    // caller moves the window itself.
+    virtual bool BeginNativeMove(YWindow* window, YPoint screen) = 0;
 };

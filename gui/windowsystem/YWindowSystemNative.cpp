@@ -576,6 +576,15 @@ bool YWindowSystemNative::SetTimer(YControl* control, int32_t interval)
     return m_platform->SetTimer(native->handle, id, static_cast<uint32_t>(interval));
 }
 
+bool YWindowSystemNative::BeginNativeMove(YWindow* window, YPoint screen)
+{
+    YNativeWindowDescriptor* native = Native(window);
+    if (native == nullptr)
+        return false;
+    YMessageLoopCounter guard(m_loopState, false);
+    return m_platform->BeginWindowManagerMove(native->handle, screen);
+}
+
 std::vector<int> YWindowSystemNative::GetHostPumpDescriptors()
 {
     return m_platform->GetWaitDescriptors();

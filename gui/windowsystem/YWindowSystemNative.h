@@ -124,6 +124,7 @@ public:
     YInputFlags GetInputState() override;
     bool SetTimer(YControl* control, int32_t interval) override;
     int32_t HostPump() override;
+    bool BeginNativeMove(YWindow* window, YPoint screen) override;
     // What a host's run loop watches on the GUI thread: the GUI thread's queue descriptor
     // (readable after a post from any thread, the force-execute thread's included) and the
     // display connection's descriptor when the backend has one. When one is readable, and on

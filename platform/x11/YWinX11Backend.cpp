@@ -384,6 +384,47 @@ struct X11Backend::State
         XSetInputFocus(X(), native.xid, RevertToParent, time);
     }
 
+    // The 32-bit values of a window's property of that type; none when it is missing or of
+    // another type.
+    std::vector<long> ReadLongs(::Window window, Atom property, Atom type)
+    {
+        std::vector<long> values;
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(X(), window, property, 0, 1024, False, type, &actual, &format,
+                               &count, &after, &data) == Success &&
+            data != nullptr)
+        {
+            if (actual == type && format == 32)
+                values.assign(reinterpret_cast<const long*>(data),
+                              reinterpret_cast<const long*>(data) + count);
+            XFree(data);
+        }
+        return values;
+    }
+
+    // A window manager runs and moves windows for their programs (_NET_WM_MOVERESIZE): its
+    // check window names itself, so a manager that has gone leaves no stale answer.
+    bool WindowManagerMoves()
+    {
+        const X11Atoms& atoms = connection->atoms;
+        X11ErrorTrap trap(X());
+        const std::vector<long> check =
+            ReadLongs(connection->root, atoms.netSupportingWmCheck, XA_WINDOW);
+        const std::vector<long> self =
+            check.size() == 1
+                ? ReadLongs(static_cast<::Window>(check[0]), atoms.netSupportingWmCheck, XA_WINDOW)
+                : std::vector<long>();
+        const std::vector<long> supported =
+            ReadLongs(connection->root, atoms.netSupported, XA_ATOM);
+        const bool moves = std::find(supported.begin(), supported.end(),
+                                     static_cast<long>(atoms.netWmMoveResize)) != supported.end();
+        return trap.Finish() && self == check && !check.empty() && moves;
+    }
+
     // The root's child that holds the window (the window itself at the top), or 0; inside an
     // error trap, for a window that may be gone.
     ::Window TopLevelOf(::Window window)
@@ -711,8 +752,14 @@ struct X11Backend::State
             if ((dx != 0 || dy != 0) && platform->GetWindowRect(host, hostRectangle))
                 platform->NativeGeometry(host, hostRectangle.Offset(dx, dy));
         }
-        YPoint screen{x, y};
-        platform->ClientToScreen(handle, screen);
+        // A top-level window may have been moved since the server sent the event, which then
+        // tells the place in the window as it was: the event's screen point holds.
+        YPoint screen{xRoot, yRoot};
+        if (native.state.parent)
+        {
+            screen = YPoint{x, y};
+            platform->ClientToScreen(handle, screen);
+        }
         const Rect& r = native.state.rectangle;
         const bool inside =
             x >= 0 && y >= 0 && x < std::max(r.Width(), 1) && y < std::max(r.Height(), 1);
@@ -1025,35 +1072,18 @@ std::vector<Monitor> X11Backend::GetMonitors()
     }
     // The window manager's work area of the current desktop, where it tells one.
     Rect work;
-    long desktop = 0;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, state.connection->root,
-                           state.connection->atoms.netCurrentDesktop, 0, 1, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
-        data != nullptr)
-    {
-        if (format == 32 && count == 1)
-            desktop = reinterpret_cast<const long*>(data)[0];
-        XFree(data);
-    }
-    data = nullptr;
-    if (XGetWindowProperty(display, state.connection->root, state.connection->atoms.netWorkarea, 0,
-                           1024, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr)
-    {
-        const auto* values = reinterpret_cast<const long*>(data);
-        const unsigned long first = static_cast<unsigned long>(std::max(desktop, 0L)) * 4;
-        if (format == 32 && first + 4 <= count)
-            work = Rect::FromSize(
-                static_cast<int32_t>(values[first]), static_cast<int32_t>(values[first + 1]),
-                static_cast<int32_t>(values[first + 2]), static_cast<int32_t>(values[first + 3]));
-        XFree(data);
-    }
+    const std::vector<long> current = state.ReadLongs(
+        state.connection->root, state.connection->atoms.netCurrentDesktop, XA_CARDINAL);
+    const long desktop = current.size() == 1 ? current[0] : 0;
+    const std::vector<long> values =
+        state.ReadLongs(state.connection->root, state.connection->atoms.netWorkarea, XA_CARDINAL);
+    // A desktop number beyond the list names no work area (compared before any arithmetic).
+    const auto number = static_cast<size_t>(std::max(desktop, 0L));
+    const size_t first = number * 4;
+    if (number < values.size() / 4)
+        work = Rect::FromSize(
+            static_cast<int32_t>(values[first]), static_cast<int32_t>(values[first + 1]),
+            static_cast<int32_t>(values[first + 2]), static_cast<int32_t>(values[first + 3]));
     for (Monitor& monitor : monitors)
     {
         const Rect inside = work.IsEmpty() ? Rect() : monitor.area.Intersect(work);
@@ -1344,6 +1374,36 @@ bool X11Backend::QueryKeyState(uint32_t virtualKey, bool& down)
     if (!s.QueryPointer(screen, mask))
         return false;
     down = (mask & bit) != 0;
+    return true;
+}
+
+bool X11Backend::BeginWindowManagerMove(WindowHandle window, YPoint screen)
+{
+    State& s = *m_state;
+    const auto it = s.windows.find(window.id);
+    if (it == s.windows.end() || s.connection->IsBroken())
+        return false;
+    const NativeWindow& native = it->second;
+    if (native.xid == 0 || native.lost || !native.viewable || native.state.parent ||
+        !s.WindowManagerMoves())
+        return false;
+    // The window manager takes the pointer: the press's grab (ours or the server's) ends.
+    s.grabWindow = 0;
+    XUngrabPointer(s.X(), s.connection->lastTime);
+    constexpr long MoveDirection = 8; // _NET_WM_MOVERESIZE_MOVE
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = native.xid;
+    event.xclient.message_type = s.connection->atoms.netWmMoveResize;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = screen.x;
+    event.xclient.data.l[1] = screen.y;
+    event.xclient.data.l[2] = MoveDirection;
+    event.xclient.data.l[3] = Button1;
+    event.xclient.data.l[4] = 1; // asked by an application
+    XSendEvent(s.X(), s.connection->root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(s.X());
     return true;
 }
 

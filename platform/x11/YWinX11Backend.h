@@ -63,6 +63,7 @@ public:
     void ShowCursor(CursorHandle cursor) override;
     bool QueryPointer(YPoint& screen) override;
     bool WarpPointer(YPoint screen) override;
+    bool BeginWindowManagerMove(WindowHandle window, YPoint screen) override;
     bool QueryKeyState(uint32_t virtualKey, bool& down) override;
     void FocusChanged(WindowHandle focus) override;
     void CaptureChanged(WindowHandle capture) override;

@@ -126,6 +126,9 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* name)
         "_NET_WORKAREA",
         "_NET_CURRENT_DESKTOP",
         "_MOTIF_WM_HINTS",
+        "_NET_SUPPORTED",
+        "_NET_SUPPORTING_WM_CHECK",
+        "_NET_WM_MOVERESIZE",
     };
     static_assert(std::size(names) * sizeof(Atom) == sizeof(X11Atoms));
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False,

@@ -38,6 +38,9 @@ struct X11Atoms
     Atom netWorkarea;
     Atom netCurrentDesktop;
     Atom motifWmHints;
+    Atom netSupported;
+    Atom netSupportingWmCheck;
+    Atom netWmMoveResize;
 };
 
 // The text as Latin-1 bytes, as X's STRING type has them; characters beyond Latin-1

@@ -694,6 +694,33 @@ struct Vst3Rig
     Vst3Test::Context context;
 };
 
+// The editor's window in the installed style for as long as the object lives.
+class InstalledStyle
+{
+public:
+    explicit InstalledStyle(YAudioPlugin::YEditor& window) : m_window(window)
+    {
+        loaded = LoadInstalledStyle(m_style);
+        if (!loaded)
+            return;
+        window.SetStyle(&m_style);
+        window.UpdateDisplay();
+    }
+    ~InstalledStyle()
+    {
+        if (loaded)
+            m_window.SetStyle(nullptr);
+    }
+    InstalledStyle(const InstalledStyle&) = delete;
+    InstalledStyle& operator=(const InstalledStyle&) = delete;
+
+    bool loaded = false;
+
+private:
+    YAudioPlugin::YEditor& m_window;
+    YTexturedStyle m_style;
+};
+
 // A new view of the rig's editor in the frame, attached in the host's window, and the
 // editor's window; null when the view was not made, not attached or shows no window.
 Vst3::IPlugView* AttachedView(Vst3Rig& rig, RecordingFrame& frame, YAudioPlugin::YEditor*& window)
@@ -773,6 +800,10 @@ TEST_F(HostEditorTest, Vst3ViewsAreMadeForTheEditorNameAndAnswerAsTheHostExpects
         EXPECT_EQ(rect.right, c.answered.right) << c.name;
         EXPECT_EQ(rect.bottom, c.answered.bottom) << c.name;
     }
+    // A size the view takes is answered true; one it cannot take is refused.
+    Vst3::ViewRect taken{0, 0, minimal.width + 171, minimal.height + 86};
+    EXPECT_EQ(view->onSize(&taken), Vst3::kResultTrue);
+    EXPECT_EQ(window->GetCurrentSize(), (YSize{minimal.width + 171, minimal.height + 86}));
     Vst3::ViewRect turned{100, 100, 20, 20};
     EXPECT_EQ(view->onSize(&turned), Vst3::kResultFalse);
     EXPECT_EQ(window->GetCurrentSize(), minimal) << "a turned-round size is the least one";
@@ -1227,10 +1258,8 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
     YAudioPlugin::YEditor* window = nullptr;
     Vst3::IPlugView* view = AttachedView(rig, frame, window);
     ASSERT_NE(view, nullptr);
-    YTexturedStyle textured;
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    window->SetStyle(&textured);
-    window->UpdateDisplay();
+    const InstalledStyle style(*window);
+    ASSERT_TRUE(style.loaded);
     Settle();
     YButton* help = FindButtonNamed(*window, "Help");
     ASSERT_NE(help, nullptr);
@@ -1281,7 +1310,85 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
     EXPECT_TRUE(seen.hidden);
     EXPECT_TRUE(seen.back);
     EXPECT_EQ(dynamic_cast<YViewerWindow*>(system->GetForegroundControl()), nullptr);
-    window->SetStyle(nullptr);
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
+}
+
+} // namespace
+
+namespace
+{
+
+// Through a VST 3 frame that takes what it is asked: the "Bands" panel's collapse button,
+// clicked as a user does, grows the editor to what its contents need (the plot keeps its least
+// height) and asks the host for that size; clicking it again gives the height back. Where the
+// host's size leaves room already, nothing is asked and the host's size stays.
+TEST_F(HostEditorTest, Vst3ExpandingTheBandsAsksTheFrameForRoomAndCollapsingGivesItBack)
+{
+    Vst3Rig rig;
+    RecordingFrame frame;
+    YAudioPlugin::YEditor* window = nullptr;
+    Vst3::IPlugView* view = AttachedView(rig, frame, window);
+    ASSERT_NE(view, nullptr);
+    const InstalledStyle style(*window);
+    ASSERT_TRUE(style.loaded);
+    Settle();
+    YControl* bands = nullptr;
+    YGraphEditor* graph = nullptr;
+    std::function<void(YControl*)> find = [&](YControl* control)
+    {
+        if (control->GetName() == YString("editors"))
+            bands = control;
+        if (graph == nullptr)
+            graph = dynamic_cast<YGraphEditor*>(control);
+        for (YControl* child : control->GetChildren())
+            find(child);
+    };
+    find(window);
+    ASSERT_NE(bands, nullptr);
+    ASSERT_NE(graph, nullptr);
+    YButton* collapse = FindButtonNamed(*bands, "Collapse");
+    ASSERT_NE(collapse, nullptr);
+    const YSize before = window->GetCurrentSize();
+    const auto click = [&]
+    {
+        const YSize size = collapse->GetCurrentSize();
+        ClickAt(ScreenPointOf(*collapse, YPoint{size.width / 2, size.height / 2}));
+    };
+    frame.resized.clear();
+
+    click();
+    ASSERT_FALSE(bands->IsCollapsed());
+    ASSERT_EQ(frame.resized.size(), 1u) << "the frame is asked once";
+    const YSize grown = frame.resized.back();
+    EXPECT_EQ(grown.width, before.width);
+    EXPECT_GT(grown.height, before.height);
+    EXPECT_EQ(window->GetCurrentSize(), grown);
+    EXPECT_EQ(grown, window->GetStoredMinimalSize());
+    EXPECT_GE(graph->GetCurrentSize().height, graph->GetStoredMinimalSize().height);
+    EXPECT_GE(graph->GetCurrentSize().height, graph->GetMinimalClientSize().height);
+    YBitmap picture;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(window)), picture);
+    WriteArtefact(picture, "vst3-bands-expanded.png");
+
+    click();
+    ASSERT_TRUE(bands->IsCollapsed());
+    ASSERT_EQ(frame.resized.size(), 2u);
+    EXPECT_EQ(frame.resized.back(), before) << "the height goes back";
+    EXPECT_EQ(window->GetCurrentSize(), before);
+
+    // With room enough already, the panel takes it from the plot: nothing is asked, and
+    // collapsing keeps the size the host gave.
+    Vst3::ViewRect roomy{0, 0, grown.width, grown.height + 40};
+    ASSERT_EQ(view->onSize(&roomy), Vst3::kResultTrue);
+    Settle();
+    click();
+    ASSERT_FALSE(bands->IsCollapsed());
+    click();
+    ASSERT_TRUE(bands->IsCollapsed());
+    EXPECT_EQ(frame.resized.size(), 2u) << "no size was asked";
+    EXPECT_EQ(window->GetCurrentSize(), (YSize{grown.width, grown.height + 40}));
     view->removed();
     view->setFrame(nullptr);
     view->release();

@@ -5,7 +5,10 @@
 
 #include "gui/controls/YControl.h"
 #include "gui/controls/YWindow.h"
+#include "gui/styles/YTexturedStyle.h"
+#include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/lists/ListTestSupport.h"
 
 namespace
 {
@@ -130,6 +133,26 @@ TEST_F(Placement, AWindowMovesByItsCaptionAndNotWhileMaximized)
     EXPECT_EQ(RectangleOf(Platform(), window), (ywin::Rect{100, 100, 399, 299}));
 }
 
+// In the textured style the caption is a panel of buttons laid over the window: a press on it
+// that no button takes still moves the window, as a press on the window's own caption does.
+TEST_F(Placement, AWindowMovesByTheCaptionPanelOfTheTexturedStyle)
+{
+    YTexturedStyle textured;
+    if (!LoadInstalledStyle(textured))
+        GTEST_SKIP() << "the installed style is not built";
+    LiveWindow window(&textured, YSize{300, 200}, "Window", YCaptionTypeNormal);
+    window.Open(YPoint{100, 100});
+    Settle();
+    backend->Advance(1000);
+    const YControl* under = window.GetChildAt(40, 6);
+    ASSERT_NE(under, nullptr);
+    ASSERT_EQ(Ascii(under->GetName()), "CaptionPanel");
+    Drag(YPoint{140, 106}, YPoint{180, 136});
+    EXPECT_EQ(window.GetPosition(), (YPoint{140, 130}));
+    EXPECT_EQ(RectangleOf(Platform(), window).left, 140);
+    EXPECT_FALSE(window.Flags().Moving());
+}
+
 // The capture taken away in the middle of a press: no click follows, nothing stays held,
 // and the next move is a plain hover; a window move ends where it got to.
 TEST_F(Placement, ACaptureTakenAwayEndsThePressAndTheMove)
@@ -174,6 +197,42 @@ TEST_F(Placement, ACaptureTakenAwayEndsThePressAndTheMove)
     backend->ButtonUp(ywin::Button::Left);
     Settle();
     EXPECT_EQ(window.GetPosition(), (YPoint{110, 110}));
+}
+
+// A window opens centred over its owner, kept inside the work area; where it would hide all
+// of its owner there, it goes beside, to the side where the least of the owner is hidden.
+TEST(PlaceByOwner, CentredOverTheOwnerUnlessThatHidesItThenBesideIt)
+{
+    const YRectangle wide{0, 0, 1919, 1039};
+    const struct
+    {
+        const char* name;
+        YRectangle owner;
+        YSize size;
+        YRectangle area;
+        YPoint placed;
+    } cases[] = {
+        {"a small dialog over its owner", {100, 100, 499, 399}, {200, 100}, wide, {199, 199}},
+        {"over an owner by the screen's edge",
+         {1700, 100, 1899, 299},
+         {400, 100},
+         wide,
+         {1520, 149}},
+        {"larger than the owner, room at the right", {0, 0, 399, 299}, {500, 400}, wide, {400, 0}},
+        {"larger than the owner, room at the left only",
+         {1500, 0, 1899, 299},
+         {500, 400},
+         wide,
+         {1000, 0}},
+        // No side has room: below hides 829 x 396 of the editor, the right side 535 x 614.
+        {"the settings window by the editor",
+         {40, 30, 868, 643},
+         {946, 776},
+         {0, 0, 1279, 1023},
+         {40, 248}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YPlaceByOwner(c.owner, c.size, c.area), c.placed) << c.name;
 }
 
 TEST_F(Placement, AWindowMovedToAPointStaysInsideTheWorkArea)

@@ -274,24 +274,32 @@ TEST_F(Windows, TheStateFileIsReadOnceAndWrittenWhenHidden)
     EXPECT_EQ(StateFiles::log, (std::vector<std::string>{"save Dialog 2"}));
 }
 
-// A window is centred on its owner's monitor at its first full refresh, unless its state
-// placed it.
+// A window is centred over its shown owner (on its monitor without one) at its first full
+// refresh, unless its state placed it.
 TEST_F(Windows, AWindowIsCentredUnlessItsStatePlacedIt)
 {
     StateFiles files;
+    ywin::Rect owner;
+    ASSERT_TRUE(Platform().GetWindowRect(window.Handle(), owner));
     for (const bool placed : {false, true})
     {
-        StateFiles::placesWindow = placed;
-        LiveWindow centred(&style, YSize{200, 100}, "Centred");
-        centred.Flags().SetMoveToScreenCenter(true);
-        centred.Open(YPoint{10, 10}, &window);
-        Settle();
-        ywin::Rect rectangle;
-        ASSERT_TRUE(Platform().GetWindowRect(centred.Handle(), rectangle));
-        // The work area is 1920 x 1040.
-        EXPECT_EQ(rectangle.left, placed ? 10 : 959 - 100) << placed;
-        EXPECT_EQ(rectangle.top, placed ? 10 : 519 - 50) << placed;
-        EXPECT_FALSE(centred.Flags().MoveToScreenCenter());
+        for (const bool owned : {true, false})
+        {
+            StateFiles::placesWindow = placed;
+            LiveWindow centred(&style, YSize{200, 100}, "Centred");
+            centred.Flags().SetMoveToScreenCenter(true);
+            centred.Open(YPoint{10, 10}, owned ? &window : nullptr);
+            Settle();
+            ywin::Rect rectangle;
+            ASSERT_TRUE(Platform().GetWindowRect(centred.Handle(), rectangle));
+            // The work area is 1920 x 1040.
+            const YPoint centre =
+                owned ? YPoint{(owner.left + owner.right) / 2, (owner.top + owner.bottom) / 2}
+                      : YPoint{959, 519};
+            EXPECT_EQ(rectangle.left, placed ? 10 : centre.x - 100) << placed << owned;
+            EXPECT_EQ(rectangle.top, placed ? 10 : centre.y - 50) << placed << owned;
+            EXPECT_FALSE(centred.Flags().MoveToScreenCenter());
+        }
     }
 }
 

@@ -120,7 +120,7 @@ TEST_F(EditorEndToEnd, Vst2DraggingABandsPointUpAutomatesThatBandsGainAlone)
     ASSERT_TRUE(point) << "the fifth band's point shows in its colour";
     const double before = plugin.effect->getParameter(plugin.effect, gain);
     recorder.Forget();
-    Drag(point->x, point->y, -Rise, idle);
+    Drag(point->x, point->y, 0, -Rise, idle);
     // The band's changes reach the host from posted calls: the host keeps idling until the
     // last value it heard is the value it reads.
     const auto sentToHost = [&]
@@ -189,7 +189,7 @@ TEST_F(EditorEndToEnd, Vst3DraggingABandsPointUpEditsThatBandsGainAlone)
             plugin.handler.calls.clear();
             plugin.handler.edits.clear();
         }
-        Drag(point->x, point->y, -Rise, turn);
+        Drag(point->x, point->y, 0, -Rise, turn);
         const std::string id = std::to_string(*gain);
         // As with VST 2.4, the host's loop turns until the last edit is the value it reads
         // and the edit has ended.

@@ -155,7 +155,7 @@ TEST_F(EmbeddedEditor, DraggingTheOutputGainInTheHostsWindowReachesTheVst2HostAs
     const YPoint at = knob->GetPositionInWindow();
     const YSize size = knob->GetCurrentSize();
     // The dial is the square at the knob's left; its value's text stands beside it.
-    Drag(at.x + size.height / 2, at.y + size.height / 2, -40, idle);
+    Drag(at.x + size.height / 2, at.y + size.height / 2, 0, -40, idle);
 
     std::vector<float> sent;
     for (const TestVstHost::Call& call : recorder.Calls(Vst2::audioMasterAutomate))

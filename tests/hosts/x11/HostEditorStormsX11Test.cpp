@@ -155,11 +155,16 @@ TEST_F(HostEditorStorms, Vst3SizesOfEveryShapeAreHeldToWhatTheEditorAndTheDispla
         // Hosts pass on what the constraint gave, and some the raw rectangle as well.
         for (Vst3::ViewRect given : {asked, shape.rect})
         {
-            EXPECT_EQ(view->onSize(&given), Vst3::kResultFalse);
+            const Vst3::tresult answer = view->onSize(&given);
             for (int i = 0; i < 3; ++i)
                 turn();
             Vst3::ViewRect now{};
             ASSERT_EQ(view->getSize(&now), Vst3::kResultOk);
+            // The host hears true exactly when the view took the size it was given.
+            EXPECT_EQ(answer == Vst3::kResultTrue,
+                      int64_t(now.right) == int64_t(given.right) - given.left &&
+                          int64_t(now.bottom) == int64_t(given.bottom) - given.top);
+            EXPECT_TRUE(answer == Vst3::kResultTrue || answer == Vst3::kResultFalse);
             EXPECT_GE(now.right, minimalWidth);
             EXPECT_GE(now.bottom, minimalHeight);
             // Beyond any desktop, requests stop before the buffers take gigabytes.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "hosts/YHostEditor.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <X11/Xutil.h>
@@ -296,21 +297,28 @@ void X11HostTest::Click(int x, int y)
     XSync(other, False);
 }
 
-void X11HostTest::Drag(int x, int y, int dy, const std::function<void()>& turn)
+void X11HostTest::Drag(int x, int y, int dx, int dy, const std::function<void()>& turn)
 {
     int ax = 0;
     int ay = 0;
     ::Window child = 0;
     XTranslateCoordinates(other, host, root, x, y, &ax, &ay, &child);
+    DragOnScreen(YPoint{ax, ay}, YPoint{dx, dy}, turn);
+}
+
+void X11HostTest::DragOnScreen(YPoint from, YPoint by, const std::function<void()>& turn)
+{
     const int screen = DefaultScreen(other);
-    XTestFakeMotionEvent(other, screen, ax, ay, CurrentTime);
+    XTestFakeMotionEvent(other, screen, from.x, from.y, CurrentTime);
     XTestFakeButtonEvent(other, 1, True, CurrentTime);
     XSync(other, False);
-    turn();
+    for (int i = 0; i < 3; ++i)
+        turn();
     constexpr int Steps = 10;
     for (int i = 1; i <= Steps; ++i)
     {
-        XTestFakeMotionEvent(other, screen, ax, ay + dy * i / Steps, CurrentTime);
+        XTestFakeMotionEvent(other, screen, from.x + by.x * i / Steps, from.y + by.y * i / Steps,
+                             CurrentTime);
         XSync(other, False);
         turn();
     }
@@ -318,6 +326,23 @@ void X11HostTest::Drag(int x, int y, int dy, const std::function<void()>& turn)
     XSync(other, False);
     for (int i = 0; i < 4; ++i)
         turn();
+}
+
+std::function<void()> IdleOf(InProcessVst2& plugin)
+{
+    return [&plugin]
+    {
+        plugin.Dispatch(Vst2::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+}
+
+YAudioPlugin::YEditor* X11HostTest::OpenEditor(InProcessVst2& plugin, const char* picture)
+{
+    if (plugin.effect == nullptr || plugin.Dispatch(Vst2::effEditOpen, 0, HostWindow()) != 1)
+        return nullptr;
+    ExpectPainted(IdleOf(plugin), picture);
+    return YHostEditorWindow(plugin.adapter->GetPlugin());
 }
 
 // --- Vst2Library ---

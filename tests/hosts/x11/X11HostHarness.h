@@ -21,10 +21,13 @@
 #include "hosts/YVstPluginMain.h"
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
+#include "plugin/YAudioPlugin.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/services/TestFolder.h"
 
 #include <X11/Xlib.h>
+
+struct InProcessVst2;
 
 // A host frame whose run loop the test polls as a host's would.
 class PollingFrame : public Vst3::IPlugFrame, public Vst3::Linux::IRunLoop
@@ -105,10 +108,15 @@ protected:
     // Shows the editor's picture once it has painted, and saves it.
     void ExpectPainted(const std::function<void()>& turn, const char* name);
     void Click(int x, int y);
-    // Presses the left button at the point of the host's window, moves the pointer by dy in
-    // steps with the host's loop turned after each, and lets go there.
-    void Drag(int x, int y, int dy, const std::function<void()>& turn);
+    // Presses the left button at the point of the host's window, moves the pointer by (dx, dy)
+    // in steps with the host's loop turned after each, and lets go there.
+    void Drag(int x, int y, int dx, int dy, const std::function<void()>& turn);
+    // The same from a point of the screen.
+    void DragOnScreen(YPoint from, YPoint by, const std::function<void()>& turn);
     void* HostWindow() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(host)); }
+    // Opens the in-process plug-in's editor in the host's window, waits until it painted
+    // (leaving the picture of that name) and answers its window; null when none opened.
+    YAudioPlugin::YEditor* OpenEditor(InProcessVst2& plugin, const char* picture);
 
     TestFolder folder;
     ScopedEnvironment env;
@@ -147,6 +155,9 @@ struct InProcessVst2
     Vst2::YAudioPluginVSTAdapter* adapter;
     Vst2::AEffect* effect;
 };
+
+// The host's idle call of the in-process plug-in, one turn of its loop about every 16 ms.
+std::function<void()> IdleOf(InProcessVst2& plugin);
 
 // The built library's VST 2.4 entry loaded with dlopen for a host callback; the effect opened.
 // Closing goes through effEditClose and effClose, unloading through dlclose.
