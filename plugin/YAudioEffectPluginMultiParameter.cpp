@@ -385,10 +385,10 @@ void YAudioEffectPluginMultiParameter::Reset()
     enabledRecord.StoreOnOffValue(0);
     valueRecord.StoreFloatValues(0.5);
     valueRecord.floating.defaultValue = 0.5;
-    valueRecord.floating.committedValue = 0.5;
+    valueRecord.StoreFloatCommitted(0.5);
     switchTimeRecord.StoreFloatValues(1.0);
     switchTimeRecord.floating.defaultValue = 1.0;
-    switchTimeRecord.floating.committedValue = 1.0;
+    switchTimeRecord.StoreFloatCommitted(1.0);
     YRelaxedStore(Mode, YMultiParameterModeNormal);
     YRelaxedStore(ValueMode, YMultiParameterValueModePercents);
     YRelaxedStore(recording, false);
@@ -546,7 +546,7 @@ void YAudioEffectPluginMultiParameter::ShowTargetsInEditRecords()
             const double v = own[a] != nullptr ? own[a]->LoadFloatValue() : defaults[a];
             YPluginParameterRecord& record = *editTable[k][a];
             record.StoreFloatValues(v);
-            record.floating.committedValue = v;
+            record.StoreFloatCommitted(v);
             editCaches[a][k - 1] = v;
         }
     }

@@ -194,12 +194,11 @@ void YAudioEffectPluginToAudioPluginAdapter::InvalidateMeters()
 void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameterRecord& record,
                                                                 int32_t step)
 {
-    YPluginFloatValue& value = record.floating;
     const double current = record.LoadFloatValue();
-    if (value.committedValue < PresetTriggerThreshold && current >= PresetTriggerThreshold)
+    if (record.LoadFloatCommitted() < PresetTriggerThreshold && current >= PresetTriggerThreshold)
         StepPreset(step);
     if (record.GetType() == YPluginParameterType::Float)
-        value.committedValue = current;
+        record.StoreFloatCommitted(current);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int32_t)

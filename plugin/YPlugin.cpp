@@ -87,7 +87,7 @@ void RandomizeFloat(YPluginFloatValue& v, uint32_t flags, double amount)
     // Blocks read the value on the audio thread meanwhile.
     value = Limit(value, v.minimum, v.maximum);
     YRelaxedStore(v.value, value);
-    v.committedValue = value;
+    YRelaxedStore(v.committedValue, value);
 }
 
 void RandomizeInteger(YPluginIntegerValue& v, double amount)
@@ -253,7 +253,7 @@ void YPlugin::CommitParameterValues()
     {
         YPluginParameterRecord& record = parameters.records[i];
         if (record.GetType() == YPluginParameterType::Float)
-            record.floating.committedValue = record.LoadFloatValue();
+            record.StoreFloatCommitted(record.LoadFloatValue());
     }
 }
 

@@ -168,6 +168,12 @@ struct YPluginParameterRecord
         StoreFloatValue(value);
         StoreFloatInterpolation(value);
     }
+    // The value last taken over by the processing, which a text callback's copy reads too.
+    double LoadFloatCommitted() const noexcept { return YRelaxedLoad(floating.committedValue); }
+    void StoreFloatCommitted(double value) noexcept
+    {
+        YRelaxedStore(floating.committedValue, value);
+    }
     int32_t LoadIntegerValue() const noexcept { return YRelaxedLoad(integer.value); }
     void StoreIntegerValue(int32_t value) noexcept { YRelaxedStore(integer.value, value); }
     int32_t LoadIntegerInterpolation() const noexcept
