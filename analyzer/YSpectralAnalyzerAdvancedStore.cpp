@@ -8,6 +8,7 @@
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "dsp/YXMLArchive.h"
 #include "foundation/YIdentifiers.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "services/YXMLItem.h"
 
@@ -20,20 +21,21 @@ template <typename Number>
 void StoreNumber(const YXMLArchive& a, const YString& name, Number& value, Number defaultValue,
                  Number low, Number high)
 {
+    // The settings window's controls read and write the fields on the GUI thread meanwhile.
     if (a.IsReading())
     {
         if constexpr (std::is_same_v<Number, double>)
-            value = std::clamp(a.ReadDouble(name, defaultValue), low, high);
+            YRelaxedStore(value, std::clamp(a.ReadDouble(name, defaultValue), low, high));
         else
-            value = std::clamp(a.ReadInt32(name, defaultValue), low, high);
+            YRelaxedStore(value, std::clamp(a.ReadInt32(name, defaultValue), low, high));
     }
     else if constexpr (std::is_same_v<Number, double>)
     {
-        a.WriteDoubleOrRemove(name, value, defaultValue);
+        a.WriteDoubleOrRemove(name, YRelaxedLoad(value), defaultValue);
     }
     else
     {
-        a.WriteIntegerOrRemove(name, value, defaultValue);
+        a.WriteIntegerOrRemove(name, YRelaxedLoad(value), defaultValue);
     }
 }
 
@@ -43,11 +45,11 @@ template <typename Flag> void StoreKept(const YXMLArchive& a, const YString& nam
     if (a.IsReading())
     {
         if (a.Item->HasAttribute(name))
-            value = a.ReadInt32(name, 0) != 0;
+            YRelaxedStoreIfScalar<Flag>(value, a.ReadInt32(name, 0) != 0);
     }
     else
     {
-        a.Item->SetIntAttribute(name, value ? 1 : 0);
+        a.Item->SetIntAttribute(name, YRelaxedLoadIfScalar(value) ? 1 : 0);
     }
 }
 
@@ -55,8 +57,8 @@ template <typename Flag> void StoreKept(const YXMLArchive& a, const YString& nam
 void StoreOn(const YXMLArchive& a, const YString& name, bool& value)
 {
     if (a.IsReading())
-        value = a.ReadInt32(name, 0) != 0;
-    else if (value)
+        YRelaxedStore(value, a.ReadInt32(name, 0) != 0);
+    else if (YRelaxedLoad(value))
         a.Item->SetIntAttribute(name, 1);
     else
         a.Item->RemoveAttribute(name);
@@ -131,9 +133,10 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
     StoreNumber(a, "Decay", s.decay, 0.0, 0.0, 1.0);
     if (reading)
     {
-        s.channelMode = element.HasAttribute("AnalyzerChannelMode")
-                            ? YParseSpectralAnalyzerChannelMode(element.GetCachedAttribute())
-                            : int32_t{YSpectralAnalyzerChannelMix};
+        YRelaxedStore(s.channelMode,
+                      element.HasAttribute("AnalyzerChannelMode")
+                          ? YParseSpectralAnalyzerChannelMode(element.GetCachedAttribute())
+                          : int32_t{YSpectralAnalyzerChannelMix});
     }
     else
     {
@@ -141,8 +144,8 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
                              YSpectralAnalyzerChannelModeNames.Text(s.channelMode));
     }
     if (reading)
-        s.normalize = a.ReadInt32("Normalize", 1) != 0;
-    else if (s.normalize)
+        YRelaxedStore(s.normalize, a.ReadInt32("Normalize", 1) != 0);
+    else if (YRelaxedLoad(s.normalize))
         element.RemoveAttribute("Normalize");
     else
         element.SetIntAttribute("Normalize", 0);
@@ -173,12 +176,12 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
     {
         // The older keys come after the current ones and win.
         if (element.HasAttribute("FFTSize"))
-            s.fftSizePow = std::clamp(Halvings(element.GetCachedAttribute()), 10, 18);
+            YRelaxedStore(s.fftSizePow, std::clamp(Halvings(element.GetCachedAttribute()), 10, 18));
         if (element.HasAttribute("Overlap"))
-            s.overlapPow = std::clamp(Halvings(element.GetCachedAttribute()), 0, 12);
-        s.windowType = element.HasAttribute("WindowType")
-                           ? YParseSignalWindowType(element.GetCachedAttribute())
-                           : int32_t{YSignalWindowHann};
+            YRelaxedStore(s.overlapPow, std::clamp(Halvings(element.GetCachedAttribute()), 0, 12));
+        YRelaxedStore(s.windowType, element.HasAttribute("WindowType")
+                                        ? YParseSignalWindowType(element.GetCachedAttribute())
+                                        : int32_t{YSignalWindowHann});
     }
     else
     {
@@ -190,7 +193,7 @@ void YSpectralAnalyzerAdvancedT<T, P>::Store(bool saving, YXMLItem& element)
     }
     StoreOn(a, "ComparisonEnable", s.comparisonEnable);
     if (reading && element.HasAttribute("ShowComparison"))
-        s.comparisonEnable = a.ReadInt32("ShowComparison", 0) != 0;
+        YRelaxedStore(s.comparisonEnable, a.ReadInt32("ShowComparison", 0) != 0);
 
     YXMLItem* prefiltering = element.GetOrAddSubItem("Prefiltering");
     StorePrefilterCurve(saving, *prefiltering);

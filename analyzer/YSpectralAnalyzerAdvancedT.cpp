@@ -352,7 +352,13 @@ template <typename T, int32_t P> void YSpectralAnalyzerAdvancedT<T, P>::UpdateDi
 {
     // Serialised with ApplySettings, which writes the visibility this reads.
     YSynchronizerLocker serial(this->GetPreparationLock());
-    const Settings& s = m_settings;
+    // A copy taken under the settings lock: a load on another thread writes the record under
+    // it meanwhile.
+    const Settings s = [&]
+    {
+        YSynchronizerLocker settings(this->GetSettingsLock());
+        return m_settings;
+    }();
     YSpectralAnalyzerDisplay& display = Display();
     const float opacity = static_cast<float>(s.alpha);
     const auto style = [&](GraphStyle& graph, const ProcessorOptions& options, YColor color)

@@ -242,7 +242,7 @@ bool YSpectralAnalyzerT<T, P>::Prepare(double sampleRate, int32_t fftSize, int32
         // mappings and the size this commit replaces.
         YSynchronizerLocker firstReadOut(m_channels[0].m_readOutLock);
         YSynchronizerLocker secondReadOut(m_channels[1].m_readOutLock);
-        YSynchronizerLocker settings(m_settingsLock);
+        YSynchronizerLocker settings(GetSettingsLock());
         YSynchronizerLocker first(m_channels[0]);
         YSynchronizerLocker second(m_channels[1]);
         if (prepared)
@@ -432,7 +432,7 @@ void YSpectralAnalyzerT<T, P>::CreateBlockProcessors(ChannelAnalysis& analysis,
     StageChannel(staged, analysis, settings);
 
     YSynchronizerLocker readOut(analysis.m_readOutLock);
-    YSynchronizerLocker locked(m_settingsLock);
+    YSynchronizerLocker locked(GetSettingsLock());
     YSynchronizerLocker channel(analysis);
     analysis.m_averagingTime = settings.averagingTime;
     analysis.m_overlapLength = staged.overlapLength;

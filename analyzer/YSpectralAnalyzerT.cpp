@@ -214,7 +214,7 @@ template <typename T, int32_t P> YSpectralAnalyzerT<T, P>::~YSpectralAnalyzerT()
 template <typename T, int32_t P>
 void YSpectralAnalyzerT<T, P>::SetPeakDetection(double amount, double thresholdDb)
 {
-    YSynchronizerLocker locker(m_settingsLock);
+    YSynchronizerLocker locker(GetSettingsLock());
     m_peakDetectionAmount = amount;
     m_peakDetectionThreshold = thresholdDb;
 }
@@ -655,7 +655,7 @@ template <typename T, int32_t P>
 void YSpectralAnalyzerT<T, P>::ResetChannel(ChannelAnalysis& analysis)
 {
     // The settings lock keeps the audio thread out of the delay lines and the block buffers.
-    YSynchronizerLocker settings(m_settingsLock);
+    YSynchronizerLocker settings(GetSettingsLock());
     YSynchronizerLocker locker(analysis);
     const int32_t levels = analysis.m_multiResolution ? LevelCount : 1;
     for (int32_t level = 0; level < levels; ++level)

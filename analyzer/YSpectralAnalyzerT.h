@@ -13,6 +13,7 @@
 #include "foundation/YEnumNames.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSynchronizer.h"
 
 // Which channels Feed analyses, stored by the names of YSpectralAnalyzerChannelModeNames.
@@ -367,8 +368,9 @@ public:
     int32_t GetAppliedChannelMode() const noexcept { return m_appliedChannelMode.load(Relaxed); }
 
     // The lock the audio thread holds while it feeds (not owned; null locks nothing).
-    void SetSettingsLock(YSynchronizer* lock) noexcept { m_settingsLock = lock; }
-    YSynchronizer* GetSettingsLock() const noexcept { return m_settingsLock; }
+    // Set at each processing set-up while the GUI thread may take the lock.
+    void SetSettingsLock(YSynchronizer* lock) noexcept { YRelaxedStore(m_settingsLock, lock); }
+    YSynchronizer* GetSettingsLock() const noexcept { return YRelaxedLoad(m_settingsLock); }
     // Serialises the set-up operations; take it before the settings lock.
     YSynchronizer& GetPreparationLock() noexcept { return m_preparationLock; }
 

@@ -203,7 +203,9 @@ int32_t YEqualizerAudioEffectPlugin::SetProcessingFormat(int32_t channels, doubl
 
 void YEqualizerAudioEffectPlugin::CompleteProcessingSetUp()
 {
-    if (!(sampleRate > 0))
+    // Run once the instance locks are let go: another set-up may store the rate meanwhile.
+    const double rate = YRelaxedLoad(sampleRate);
+    if (!(rate > 0))
         return;
     YRunGuarded("YEqualizerAudioEffectPlugin::CompleteProcessingSetUp",
                 [&]
@@ -211,7 +213,7 @@ void YEqualizerAudioEffectPlugin::CompleteProcessingSetUp()
                     try
                     {
                         // Unprepared, the analyzer ignores its input: nothing else to do.
-                        analyzer.ApplySettings(sampleRate, true);
+                        analyzer.ApplySettings(rate, true);
                     }
                     catch (const YException&)
                     {

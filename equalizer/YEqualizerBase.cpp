@@ -6,6 +6,7 @@
 
 #include "equalizer/YHeldLock.h"
 #include "foundation/YIdentifiers.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginStoreContext.h"
 
@@ -150,9 +151,10 @@ void YEqualizerBase::Store(YPluginStoreContext& context, const LoadedBandsStep& 
         bands[i]->StoreFrom(loaded[i]);
     NoteBandChange();
     areas.Store(*node.GetOrAddSubItem("Areas"), false);
-    autoListen.enabled =
-        node.HasAttribute("AutoListenEnabled") &&
-        YStringConversion::StringToInteger(node.GetAttribute("AutoListenEnabled", YString())) != 0;
+    // The editor's button reads it on the GUI thread while a load runs on another.
+    YRelaxedStore(autoListen.enabled, node.HasAttribute("AutoListenEnabled") &&
+                                          YStringConversion::StringToInteger(node.GetAttribute(
+                                              "AutoListenEnabled", YString())) != 0);
     StorePassStages(node, false);
     MarkBandValuesSent();
 }

@@ -12,6 +12,7 @@
 
 #include "equalizer/YHeldLock.h"
 #include "foundation/YMemory.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "vector/YVecMemory.h"
 #include "vector/iir/YIIRLanes.h"
 
@@ -374,7 +375,8 @@ void YEqualizerProcessor::ResetChannel(int32_t channel)
     c.prepared = true;
     MakeModeBuffers(channel);
     RestartChannel(channel);
-    m_reset = true;
+    // The latency is read after a set-up lets its locks go, maybe beside another set-up.
+    YRelaxedStore(m_reset, true);
 }
 
 void YEqualizerProcessor::MakeModeBuffers(int32_t channel)
@@ -504,7 +506,7 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
 
 int32_t YEqualizerProcessor::GetLatency() const
 {
-    return m_reset ? FrameSize : 1024;
+    return YRelaxedLoad(m_reset) ? FrameSize : 1024;
 }
 
 void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)

@@ -135,7 +135,7 @@ void YKorvantaAudioEffectPlugin::Store(YPluginStoreContext& context)
 void YKorvantaAudioEffectPlugin::SaveState(YPluginStoreContext& context)
 {
     YXMLItem& node = *context.node;
-    node.SetIntAttribute("upsampling", upsamplingSetting);
+    node.SetIntAttribute("upsampling", YRelaxedLoad(upsamplingSetting));
     node.SetIntAttribute("hqupsampling", linearPhaseUpsampling ? 1 : 0);
     node.SetIntAttribute("AGC", automaticGain ? 1 : 0);
     node.SetIntAttribute("PresetIndex", currentSlot);
@@ -159,7 +159,7 @@ void YKorvantaAudioEffectPlugin::RestoreState(YPluginStoreContext& context)
     // Everything of the shell is read first and taken over only once the adapter has taken
     // its part: a state it refuses changes nothing.
     YXMLItem& node = *context.node;
-    int32_t upsampling = upsamplingSetting;
+    int32_t upsampling = YRelaxedLoad(upsamplingSetting);
     if (node.HasAttribute("upsampling"))
         upsampling =
             std::clamp(ReadInteger(node, "upsampling", "0"), MinimumUpsampling, MaximumUpsampling);
@@ -184,7 +184,7 @@ void YKorvantaAudioEffectPlugin::RestoreState(YPluginStoreContext& context)
     if (lastStoreFailed)
         return;
 
-    upsamplingSetting = upsampling;
+    YRelaxedStore(upsamplingSetting, upsampling);
     linearPhaseUpsampling = highQuality;
     automaticGain = agc;
     currentSlot = current;
@@ -571,7 +571,8 @@ void YKorvantaAudioEffectPlugin::ApplyMinimumPhaseFlags(int32_t mode)
             upsampler->UpdateFilters();
         }
     }
-    m_flagsMode = mode;
+    // ProcessUpdate compares with it before it takes the locks.
+    YRelaxedStore(m_flagsMode, mode);
 }
 
 void YKorvantaAudioEffectPlugin::UpdateUpsamplingFactor()
@@ -585,13 +586,14 @@ void YKorvantaAudioEffectPlugin::UpdateUpsamplingFactor()
                 // The audio thread filters with these upsamplers and this equalizer.
                 YPluginInstanceLocker held(locks);
                 equalizer->equalizer.upsamplingFactor =
-                    linearPhaseUpsampling ? 1 : std::max(upsamplingSetting, 1);
+                    linearPhaseUpsampling ? 1 : std::max(YRelaxedLoad(upsamplingSetting), 1);
                 ApplyMinimumPhaseFlags(
-                    equalizer->records[YEqualizerAudioEffectPlugin::Mode].enumeration.valueIndex);
+                    equalizer->records[YEqualizerAudioEffectPlugin::Mode].LoadEnumerationIndex());
             }
             // A new quality with the same factor also needs a new set-up.
-            if (std::max(upsamplingSetting, 1) != GetUpsamplingFactor())
-                SetUpsamplingFactor(upsamplingSetting);
+            const int32_t setting = YRelaxedLoad(upsamplingSetting);
+            if (std::max(setting, 1) != GetUpsamplingFactor())
+                SetUpsamplingFactor(setting);
             else
                 InitProcessing();
             UpdateChannelModeCaption();
@@ -617,7 +619,8 @@ void YKorvantaAudioEffectPlugin::ProcessUpdate()
                 {
                     YEqualizerAudioEffectPlugin* equalizer = Equalizer();
                     // The audio thread's set-up may store a new mode meanwhile.
-                    if (equalizer == nullptr || equalizer->equalizer.LoadMode() == m_flagsMode)
+                    if (equalizer == nullptr ||
+                        equalizer->equalizer.LoadMode() == YRelaxedLoad(m_flagsMode))
                         return;
                     YPluginInstanceLocker held(locks);
                     ApplyMinimumPhaseFlags(equalizer->equalizer.LoadMode());

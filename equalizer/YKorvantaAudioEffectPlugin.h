@@ -119,7 +119,7 @@ public:
     // while it is current: the live settings are.
     YXMLItem settingsSlots[SettingsSlotCount];
     // Stored by the shell as "upsampling"; upsamplingValue edits it (1x to 4x).
-    int32_t upsamplingSetting = 1;
+    int32_t upsamplingSetting = 1; // bound to the editor's control: relaxed accesses
     YValueNumber<int, int, 1, 0> upsamplingValue;
     // The channel-mode menu item (its caption, while the editor shows it) and the menu's
     // chosen index.

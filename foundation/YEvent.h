@@ -20,6 +20,7 @@ enum class YPostOutcome
     Queued,
     NoHandler, // nothing queued, as Post answers false
     LockBusy,  // nothing queued: another thread holds the event lock
+    NoRoom,    // nothing queued: the room made ahead is used up; the processor counts it
 };
 
 // One kind of notification of an owner: handlers (a target and one of its methods) are called
@@ -49,7 +50,9 @@ public:
     // handler. Callable from any thread.
     bool Post(YEventProcessor* processor, const Params& record);
     // The same without waiting for the event lock, for the audio thread: while another thread
-    // holds it nothing is queued. Queuing may still grow the queue.
+    // holds it nothing is queued. Nothing allocates either: the record goes into the room made
+    // ahead (ReserveQueue, YEventProcessor::Reserve), and without room it is dropped (NoRoom)
+    // and counted by the processor.
     YPostOutcome TryPost(YEventProcessor* processor, const Params& record);
     // The same, but a record that same(waiting, record) finds equal to the newest one still
     // waiting is not queued again: the waiting one stands for it (Queued). A stream of equal
@@ -76,8 +79,8 @@ public:
 
 private:
     void CallHandlers(Params& record);
-    // Post's work, under the event lock that the caller holds.
-    YPostOutcome QueueHeld(YEventProcessor* processor, const Params& record);
+    // Post's work, under the event lock that the caller holds; withinRoom for TryPost's.
+    YPostOutcome QueueHeld(YEventProcessor* processor, const Params& record, bool withinRoom);
 
     std::vector<Handler> m_handlers;
     std::atomic<int32_t> m_handlerCount{0}; // m_handlers.size(), kept under the event lock
@@ -134,7 +137,7 @@ template <class Params, class Handler>
 bool YEvent<Params, Handler>::Post(YEventProcessor* processor, const Params& record)
 {
     YEventLock lock;
-    return QueueHeld(processor, record) == YPostOutcome::Queued;
+    return QueueHeld(processor, record, false) == YPostOutcome::Queued;
 }
 
 template <class Params, class Handler>
@@ -154,22 +157,29 @@ YPostOutcome YEvent<Params, Handler>::TryPostUnlessWaiting(YEventProcessor* proc
         return YPostOutcome::LockBusy;
     if (!m_handlers.empty() && !m_queue.IsEmpty() && same(m_queue.Back(), record))
         return YPostOutcome::Queued;
-    return QueueHeld(processor, record);
+    return QueueHeld(processor, record, true);
 }
 
 template <class Params, class Handler>
-YPostOutcome YEvent<Params, Handler>::QueueHeld(YEventProcessor* processor, const Params& record)
+YPostOutcome YEvent<Params, Handler>::QueueHeld(YEventProcessor* processor, const Params& record,
+                                                bool withinRoom)
 {
     if (m_handlers.empty())
         return YPostOutcome::NoHandler;
+    if (withinRoom && !m_queue.HasRoom())
+    {
+        processor->CountDroppedPost();
+        return YPostOutcome::NoRoom;
+    }
     m_processor = processor;
     m_queue.Push(record);
     m_queue.Back().processor = processor;
-    // This thread holds the lock, so the processor's try cannot meet another holder.
-    if (!processor->TryAddEvent(this))
+    // This thread holds the lock, so the processor's try cannot meet another holder: only
+    // the room can fail.
+    if (!(withinRoom ? processor->AddEventWithinRoom(this) : processor->TryAddEvent(this)))
     {
         m_queue.PopBack();
-        return YPostOutcome::LockBusy;
+        return withinRoom ? YPostOutcome::NoRoom : YPostOutcome::LockBusy;
     }
     return YPostOutcome::Queued;
 }

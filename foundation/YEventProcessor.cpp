@@ -54,6 +54,20 @@ bool YEventProcessor::TryAddEvent(YEventBase* event)
     return true;
 }
 
+bool YEventProcessor::AddEventWithinRoom(YEventBase* event)
+{
+    YEventLock lock(std::try_to_lock);
+    if (!lock.OwnsLock())
+        return false;
+    if (!m_pending.HasRoom())
+    {
+        CountDroppedPost();
+        return false;
+    }
+    m_pending.Push(event);
+    return true;
+}
+
 void YEventProcessor::RemoveEventAll(YEventBase* event)
 {
     YEventLock lock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,12 +27,21 @@ public:
     // The global processor left with records sets the events-pending flag for another pass.
     void ProcessPendingEvents();
 
-    // The pending list, under the global event lock. Entries keep their room once grown, so
-    // that posting from the audio thread stops allocating.
+    // The pending list, under the global event lock. Entries keep their room once grown.
     void AddEvent(YEventBase* event);
     // The same without waiting for the lock: false, with nothing added, while another thread
     // holds it. A caller that holds the lock always adds.
     bool TryAddEvent(YEventBase* event);
+    // The audio thread's add, by a caller that holds the global event lock: only into the room
+    // made ahead (Reserve), never growing the list. False, with nothing added and the post
+    // counted as dropped, when the room is used up.
+    bool AddEventWithinRoom(YEventBase* event);
+    // Posts that found no room, here or in their event's own queue, since the processor began.
+    void CountDroppedPost() noexcept { m_droppedPosts.fetch_add(1, std::memory_order_relaxed); }
+    uint64_t GetDroppedPostCount() const noexcept
+    {
+        return m_droppedPosts.load(std::memory_order_relaxed);
+    }
     void RemoveEventAll(YEventBase* event);
     int32_t GetPendingCount() const;
     // Room for count more pending entries, made ahead on a thread that may allocate.
@@ -42,4 +52,5 @@ public:
 
 private:
     YPostedQueue<YEventBase*> m_pending;
+    std::atomic<uint64_t> m_droppedPosts{0};
 };

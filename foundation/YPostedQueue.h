@@ -17,6 +17,8 @@ public:
     void Push(const T& item) { m_items.push_back(item); }
     // Room for count more records than wait now, so that they are pushed without allocating.
     void Reserve(size_t count) { m_items.reserve(m_items.size() + count); }
+    // Whether one more record fits into the room made, without allocating.
+    bool HasRoom() const noexcept { return m_items.size() < m_items.capacity(); }
     T& Back() { return m_items.back(); }
     // Takes back the record pushed last.
     void PopBack()

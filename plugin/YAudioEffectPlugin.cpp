@@ -51,7 +51,8 @@ int32_t YAudioEffectPlugin::SetProcessingFormat(int32_t channels, double rate)
     // A block that finds the effect busy reads these without the lock.
     YRelaxedStore(busyChannelCount, std::min(YRelaxedLoad(busyChannelCount), channels));
     YRelaxedStore(channelCount, channels);
-    sampleRate = rate;
+    // The set-up completed after the locks are let go reads it, maybe on another thread.
+    YRelaxedStore(sampleRate, rate);
     return 0;
 }
 

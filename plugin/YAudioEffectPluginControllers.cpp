@@ -30,9 +30,23 @@ void StoreInteger(const YXMLArchive& archive, const char* name, int32_t& value, 
 
 void StoreOnOff(const YXMLArchive& archive, const char* name, YPluginParameterRecord& record)
 {
-    int32_t on = record.onOff.value != 0 ? 1 : 0;
+    // Read once; written back on reading only, so that a save never undoes what automation
+    // sets meanwhile.
+    int32_t on = record.LoadOnOffValue() != 0 ? 1 : 0;
     StoreInteger(archive, name, on, 0, 0, 1);
-    record.onOff.value = static_cast<int8_t>(on);
+    if (archive.IsReading())
+        record.StoreOnOffValue(static_cast<int8_t>(on));
+}
+
+// A save writes the element of a controller that its one read of the enabled byte found on
+// (StoreRecords): automation may switch it off meanwhile, and the element still says what that
+// read saw.
+void StoreEnabled(const YXMLArchive& archive, YPluginParameterRecord& record)
+{
+    if (archive.IsReading())
+        StoreOnOff(archive, "Enabled", record);
+    else
+        archive.Item->SetIntAttribute("Enabled", 1);
 }
 
 void StoreParameterName(YXMLItem& item, bool reading, YString& name, int32_t& index,
@@ -49,7 +63,7 @@ void StoreParameterName(YXMLItem& item, bool reading, YString& name, int32_t& in
 
 void KeepInterpolationValue(YPluginParameterRecord& record)
 {
-    record.floating.interpolationValue = record.floating.value;
+    record.StoreFloatInterpolation(record.LoadFloatValue());
 }
 
 YString FieldText(YAudioPlugin* plugin, int32_t parameter, double& field, const YString& input)
@@ -83,7 +97,7 @@ double YAudioEffectPluginController::Map(double v) const noexcept
 {
     return YMapRangeValue(2 * v - 1, YRecordValue(valueRecord), YRecordValue(maxValueRecord),
                           YRecordValue(rangeRecord), static_cast<uint32_t>(RangeMode),
-                          invertRecord.onOff.value != 0);
+                          invertRecord.LoadOnOffValue() != 0);
 }
 
 YString YAudioEffectPluginController::ValueFieldText(double& field, const YString& input)
@@ -95,7 +109,7 @@ void YAudioEffectPluginController::Store(YXMLItem& item, bool reading,
                                          YAudioEffectPluginToAudioPluginAdapter& adapter)
 {
     const YXMLArchive archive{static_cast<uint8_t>(reading ? 0 : 1), &item};
-    StoreOnOff(archive, "Enabled", enabledRecord);
+    StoreEnabled(archive, enabledRecord);
     StoreParameterName(item, reading, parameterName, parameterIndex, adapter);
     // A missing MaxValue reads as 0 and a missing FullRange as "Up only", as older states
     // were written.
@@ -137,7 +151,7 @@ void YAudioEffectPluginNoteController::Store(YXMLItem& item, bool reading,
                                              YAudioEffectPluginToAudioPluginAdapter& adapter)
 {
     const YXMLArchive archive{static_cast<uint8_t>(reading ? 0 : 1), &item};
-    StoreOnOff(archive, "Enabled", enabledRecord);
+    StoreEnabled(archive, enabledRecord);
     StoreParameterName(item, reading, parameterName, parameterIndex, adapter);
     if (reading)
     {
@@ -186,6 +200,7 @@ void StoreRecords(YAudioEffectPluginToAudioPluginAdapter& adapter, YXMLItem& ele
             continue;
         }
         element.RemoveSubItems(itemName);
+        // The enabled byte is read once here; Store writes the element as this read found it.
         if (record.IsEnabled())
             record.Store(*element.AddSubItem(itemName), false, adapter);
     }

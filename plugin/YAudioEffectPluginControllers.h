@@ -12,18 +12,6 @@ class YAudioPlugin;
 class YAudioEffectPluginToAudioPluginAdapter;
 class YXMLItem;
 
-// The enabled byte of a controller: the GUI writes it while the audio thread reads
-// it, so both sides go through relaxed atomic accesses (the layout stays one byte).
-inline int8_t YLoadEnabledByte(const YPluginParameterRecord& record) noexcept
-{
-    return std::atomic_ref<int8_t>(const_cast<int8_t&>(record.onOff.value))
-        .load(std::memory_order_relaxed);
-}
-inline void YStoreEnabledByte(YPluginParameterRecord& record, int8_t value) noexcept
-{
-    std::atomic_ref<int8_t>(record.onOff.value).store(value, std::memory_order_relaxed);
-}
-
 // Whether a channel setting (0 for any, else 1 to 16) takes events of the channel. The GUI
 // sets such fields while the audio thread reads them, so the read is a relaxed atomic one.
 inline bool YMatchesMIDIChannel(const int32_t& setting, int32_t channel) noexcept
@@ -46,10 +34,10 @@ struct YAudioEffectPluginController
 
     YAudioEffectPluginController();
 
-    bool IsEnabled() const noexcept { return YLoadEnabledByte(enabledRecord) != 0; }
-    void SetEnabled(bool on) noexcept { YStoreEnabledByte(enabledRecord, on ? 1 : 0); }
+    bool IsEnabled() const noexcept { return enabledRecord.LoadOnOffValue() != 0; }
+    void SetEnabled(bool on) noexcept { enabledRecord.StoreOnOffValue(on ? 1 : 0); }
     // The byte as stored; a restored state may hold values other than 0 and 1.
-    int8_t GetEnabledByte() const noexcept { return YLoadEnabledByte(enabledRecord); }
+    int8_t GetEnabledByte() const noexcept { return enabledRecord.LoadOnOffValue(); }
     // Whether an event of the channel (1 to 16) and controller number drives it.
     bool Matches(int32_t channel, int32_t controller) const noexcept;
     // Channel and Controller as the audio thread reads them while the GUI may set them
@@ -65,7 +53,8 @@ struct YAudioEffectPluginController
     // sets the field (limited to 0 to 1) and is answered as it is.
     YString ValueFieldText(double& field, const YString& input);
 
-    // Reads or writes one "Controller" element.
+    // Reads or writes one "Controller" element; written only for a controller found enabled,
+    // so it says Enabled.
     void Store(YXMLItem& item, bool reading, YAudioEffectPluginToAudioPluginAdapter& adapter);
 
     YPluginParameterRecord enabledRecord;
@@ -87,10 +76,10 @@ struct YAudioEffectPluginNoteController
 {
     YAudioEffectPluginNoteController();
 
-    bool IsEnabled() const noexcept { return YLoadEnabledByte(enabledRecord) != 0; }
-    void SetEnabled(bool on) noexcept { YStoreEnabledByte(enabledRecord, on ? 1 : 0); }
+    bool IsEnabled() const noexcept { return enabledRecord.LoadOnOffValue() != 0; }
+    void SetEnabled(bool on) noexcept { enabledRecord.StoreOnOffValue(on ? 1 : 0); }
     // The byte as stored; a restored state may hold values other than 0 and 1.
-    int8_t GetEnabledByte() const noexcept { return YLoadEnabledByte(enabledRecord); }
+    int8_t GetEnabledByte() const noexcept { return enabledRecord.LoadOnOffValue(); }
     // Channel and Note as the audio thread reads them while the GUI may set them (through
     // relaxed stores).
     bool MatchesChannel(int32_t channel) const noexcept
@@ -100,7 +89,7 @@ struct YAudioEffectPluginNoteController
     int32_t GetNote() const noexcept { return YRelaxedLoad(Note); }
     YString ValueFieldText(double& field, const YString& input);
 
-    // Reads or writes one "NoteController" element.
+    // Reads or writes one "NoteController" element; written only for one found enabled.
     void Store(YXMLItem& item, bool reading, YAudioEffectPluginToAudioPluginAdapter& adapter);
 
     YPluginParameterRecord enabledRecord;

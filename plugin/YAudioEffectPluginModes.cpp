@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dsp/YXMLArchive.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "values/YValueText.h"
 
 double YMapRangeValue(double x, double value, double maxValue, double range, uint32_t rangeMode,
@@ -65,15 +66,15 @@ void YRecordPercentText(YString& output, YPluginParameterRecord* record, const Y
 
 double YRecordValue(const YPluginParameterRecord& record) noexcept
 {
-    return record.HasFlag(YPluginParameterRecord::Interpolating)
-               ? record.floating.interpolationValue
-               : record.LoadFloatValue();
+    return record.HasFlag(YPluginParameterRecord::Interpolating) ? record.LoadFloatInterpolation()
+                                                                 : record.LoadFloatValue();
 }
 
 void YStoreDouble(const YXMLArchive& archive, const char* name, double& value, double fallback)
 {
+    // Mostly a record's value, which automation writes meanwhile: read once, written whole.
     if (archive.IsReading())
-        value = archive.ReadDouble(YString::FromAnsi(name), fallback);
+        YRelaxedStore(value, archive.ReadDouble(YString::FromAnsi(name), fallback));
     else
-        archive.WriteDoubleOrRemove(YString::FromAnsi(name), value, fallback);
+        archive.WriteDoubleOrRemove(YString::FromAnsi(name), YRelaxedLoad(value), fallback);
 }

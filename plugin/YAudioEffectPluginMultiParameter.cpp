@@ -8,6 +8,7 @@
 #include "dsp/YXMLArchive.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginCustomParameterAdapters.h"
@@ -215,8 +216,7 @@ void YAudioEffectPluginMultiParameterParameter::StoreMapping(
     {
         for (YPluginParameterRecord* record : {&valueRecord, &maxValueRecord, &rangeRecord})
         {
-            record->floating.value = Clamp01(record->floating.value);
-            record->floating.interpolationValue = record->floating.value;
+            record->StoreFloatValues(Clamp01(record->LoadFloatValue()));
         }
         RangeMode = static_cast<YRangeMode>(archive.ReadInt32("FullRange", 0));
     }
@@ -238,11 +238,11 @@ void YAudioEffectPluginMultiParameterParameter::Store(YXMLItem& item, bool readi
                                                       YAudioEffectPluginMultiParameter& owner)
 {
     StoreMapping(item, reading, owner);
-    if (owner.Mode != YMultiParameterModeBanks)
+    if (YRelaxedLoad(owner.Mode) != YMultiParameterModeBanks)
         return;
     const YXMLArchive archive{static_cast<uint8_t>(reading ? 0 : 1), &item};
     StoreFlag(archive, "Interpolate", Interpolate, true);
-    const int32_t bytes = ClampBankCount(owner.BankCount) * 4;
+    const int32_t bytes = ClampBankCount(YRelaxedLoad(owner.BankCount)) * 4;
     if (!reading)
     {
         item.WriteHexBuffer(bankValues, bytes, false);
@@ -363,14 +363,15 @@ double YAudioEffectPluginMultiParameter::CurrentValue() const noexcept
 
 bool YAudioEffectPluginMultiParameter::ButtonState() const noexcept
 {
-    if (Mode != YMultiParameterModeSwitch)
+    if (YRelaxedLoad(Mode) != YMultiParameterModeSwitch)
         return false;
     return rampStarted ? rampDirection > 0 : rampPosition >= 0.5;
 }
 
 double YAudioEffectPluginMultiParameter::Position() const noexcept
 {
-    if (Mode == YMultiParameterModeSwitch || Mode == YMultiParameterModeTrigger)
+    const YMultiParameterMode mode = YRelaxedLoad(Mode);
+    if (mode == YMultiParameterModeSwitch || mode == YMultiParameterModeTrigger)
         return rampPosition;
     return CurrentValue();
 }
@@ -381,30 +382,28 @@ void YAudioEffectPluginMultiParameter::Reset()
         targets.RemoveAt(targets.Count() - 1);
     if (!targets.IsEmpty())
         targets[0]->Enabled = false;
-    enabledRecord.onOff.value = 0;
-    valueRecord.floating.value = 0.5;
+    enabledRecord.StoreOnOffValue(0);
+    valueRecord.StoreFloatValues(0.5);
     valueRecord.floating.defaultValue = 0.5;
-    valueRecord.floating.interpolationValue = 0.5;
-    valueRecord.floating.committedValue = 0.5;
-    switchTimeRecord.floating.value = 1.0;
+    valueRecord.StoreFloatCommitted(0.5);
+    switchTimeRecord.StoreFloatValues(1.0);
     switchTimeRecord.floating.defaultValue = 1.0;
-    switchTimeRecord.floating.interpolationValue = 1.0;
-    switchTimeRecord.floating.committedValue = 1.0;
-    Mode = YMultiParameterModeNormal;
-    ValueMode = YMultiParameterValueModePercents;
-    recording = false;
+    switchTimeRecord.StoreFloatCommitted(1.0);
+    YRelaxedStore(Mode, YMultiParameterModeNormal);
+    YRelaxedStore(ValueMode, YMultiParameterValueModePercents);
+    YRelaxedStore(recording, false);
     rampStarted = false;
     rampPosition = 0.0;
     textGuard = false;
     busy = false;
-    BankCount = 4;
+    YRelaxedStore(BankCount, 4);
     Name = YString();
     ShowTargetsInEditRecords();
 }
 
 void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
 {
-    if (recording || plugin == nullptr)
+    if (plugin == nullptr)
         return;
     // The processing lock before the global plug-in lock, as the audio thread takes them.
     // The audio thread never waits: a refused lock leaves the change for ApplyPending.
@@ -422,6 +421,9 @@ void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
         return;
     }
     m_deferredApply = false;
+    // Learning and loads change it under these locks.
+    if (YRelaxedLoad(recording))
+        return;
     // Under the lock, busy can only be seen by a call that came back into this one on the
     // same thread: it is applied once after the running pass.
     if (busy)
@@ -455,13 +457,13 @@ void YAudioEffectPluginMultiParameter::ApplyToParameters(bool notify)
 void YAudioEffectPluginMultiParameter::ApplyOnce(bool notify)
 {
     const double p = Position();
-    if (Mode == YMultiParameterModeBanks)
+    if (YRelaxedLoad(Mode) == YMultiParameterModeBanks)
     {
         for (Target* target : targets)
         {
             if (target->Enabled && target->parameterIndex >= 0)
-                plugin->SetParameter(target->parameterIndex, target->BankValueAt(p, BankCount),
-                                     false);
+                plugin->SetParameter(target->parameterIndex,
+                                     target->BankValueAt(p, YRelaxedLoad(BankCount)), false);
         }
     }
     else
@@ -496,13 +498,13 @@ void YAudioEffectPluginMultiParameter::Switch()
         rampStarted = true;
         rampDirection = rampPosition < 0.5 ? 1.0 : -1.0;
     }
-    else if (Mode == YMultiParameterModeSwitch)
+    else if (YRelaxedLoad(Mode) == YMultiParameterModeSwitch)
         rampDirection = -rampDirection;
-    else if (Mode == YMultiParameterModeTrigger && rampDirection < 0)
+    else if (YRelaxedLoad(Mode) == YMultiParameterModeTrigger && rampDirection < 0)
         rampDirection = 1.0;
-    const double button = Mode == YMultiParameterModeSwitch && rampDirection > 0 ? 1.0 : 0.0;
-    valueRecord.floating.value = button;
-    valueRecord.floating.interpolationValue = button;
+    const double button =
+        YRelaxedLoad(Mode) == YMultiParameterModeSwitch && rampDirection > 0 ? 1.0 : 0.0;
+    valueRecord.StoreFloatValues(button);
 }
 
 void YAudioEffectPluginMultiParameter::SyncEditRecords()
@@ -520,8 +522,7 @@ void YAudioEffectPluginMultiParameter::SyncEditRecords()
             if (std::fabs(c - cache) >= 1e-50)
             {
                 cache = c;
-                own[a]->floating.value = c;
-                own[a]->floating.interpolationValue = c;
+                own[a]->StoreFloatValues(c);
             }
         }
     }
@@ -542,11 +543,10 @@ void YAudioEffectPluginMultiParameter::ShowTargetsInEditRecords()
         }
         for (int32_t a = 0; a < 3; ++a)
         {
-            const double v = own[a] != nullptr ? own[a]->floating.value : defaults[a];
+            const double v = own[a] != nullptr ? own[a]->LoadFloatValue() : defaults[a];
             YPluginParameterRecord& record = *editTable[k][a];
-            record.floating.value = v;
-            record.floating.interpolationValue = v;
-            record.floating.committedValue = v;
+            record.StoreFloatValues(v);
+            record.StoreFloatCommitted(v);
             editCaches[a][k - 1] = v;
         }
     }
@@ -562,7 +562,7 @@ void YAudioEffectPluginMultiParameter::StartLearning(int32_t item)
     CloseEditor();
     {
         GlobalLock lock;
-        recording = true;
+        YRelaxedStore(recording, true);
         clearing = item == 1;
         if (clearing)
         {
@@ -582,7 +582,7 @@ void YAudioEffectPluginMultiParameter::StartLearning(int32_t item)
 
 void YAudioEffectPluginMultiParameter::LearnParameter(int32_t parameter, double value)
 {
-    if (!recording || plugin == nullptr)
+    if (!YRelaxedLoad(recording) || plugin == nullptr)
         return;
     // A change reported on the audio thread while the lock is busy is not learned.
     YHeldPluginLock lock(YGlobalPluginLock(), !YAudioThreadScope::IsActive());
@@ -617,12 +617,12 @@ void YAudioEffectPluginMultiParameter::LearnParameter(int32_t parameter, double 
     {
         target.learnedMinimum = std::min(target.learnedMinimum, value);
         target.learnedMaximum = std::max(target.learnedMaximum, value);
-        target.valueRecord.floating.value = target.learnedMinimum;
-        target.maxValueRecord.floating.value = target.learnedMaximum;
-        target.rangeRecord.floating.value = target.learnedMaximum - target.learnedMinimum;
+        target.valueRecord.StoreFloatValue(target.learnedMinimum);
+        target.maxValueRecord.StoreFloatValue(target.learnedMaximum);
+        target.rangeRecord.StoreFloatValue(target.learnedMaximum - target.learnedMinimum);
         for (YPluginParameterRecord* record :
              {&target.valueRecord, &target.maxValueRecord, &target.rangeRecord})
-            record->floating.interpolationValue = record->floating.value;
+            record->StoreFloatInterpolation(record->LoadFloatValue());
         target.RangeMode = YRangeModeInterval;
     }
 }
@@ -631,7 +631,7 @@ void YAudioEffectPluginMultiParameter::StopLearning()
 {
     {
         GlobalLock lock;
-        recording = false;
+        YRelaxedStore(recording, false);
         int32_t i = 0;
         while (i < targets.Count())
         {
@@ -642,8 +642,8 @@ void YAudioEffectPluginMultiParameter::StopLearning()
                 stays = interval;
             else
                 stays = target.learnedMinimum < -0.5 || interval ||
-                        std::fabs(target.valueRecord.floating.value -
-                                  target.maxValueRecord.floating.value) >= 1e-50;
+                        std::fabs(target.valueRecord.LoadFloatValue() -
+                                  target.maxValueRecord.LoadFloatValue()) >= 1e-50;
             if (stays)
             {
                 target.Enabled = true;
@@ -726,7 +726,7 @@ void YAudioEffectPluginMultiParameter::Assign(const YAudioEffectPluginMultiParam
     valueRecord = other.valueRecord;
     // The texts keep this multiparameter as their context.
     valueRecord.reserved112 = reinterpret_cast<uint64_t>(this);
-    ValueMode = other.ValueMode;
+    YRelaxedStore(ValueMode, YRelaxedLoad(other.ValueMode));
     rampStarted = other.rampStarted;
     rampPosition = other.rampPosition;
     rampDirection = other.rampDirection;
@@ -735,8 +735,8 @@ void YAudioEffectPluginMultiParameter::Assign(const YAudioEffectPluginMultiParam
     index = other.index;
     textGuard = other.textGuard;
     busy = other.busy;
-    Mode = other.Mode;
-    BankCount = other.BankCount;
+    YRelaxedStore(Mode, YRelaxedLoad(other.Mode));
+    YRelaxedStore(BankCount, YRelaxedLoad(other.BankCount));
 }
 
 void YAudioEffectPluginMultiParameter::RelinkTarget(Target& target)
@@ -815,23 +815,24 @@ void YAudioEffectPluginMultiParameter::OnCommand(int32_t command)
 
 YString YAudioEffectPluginMultiParameter::BankPositionText(double x) const
 {
-    return YString::FromDouble((ClampBankCount(BankCount) - 1) * x + 1, 2);
+    return YString::FromDouble((ClampBankCount(YRelaxedLoad(BankCount)) - 1) * x + 1, 2);
 }
 
 double YAudioEffectPluginMultiParameter::FirstTargetValueAt(double x)
 {
-    if (Mode == YMultiParameterModeBanks)
-        return targets[0]->BankValueAt(x, BankCount);
+    if (YRelaxedLoad(Mode) == YMultiParameterModeBanks)
+        return targets[0]->BankValueAt(x, YRelaxedLoad(BankCount));
     return MapFirstTarget(x);
 }
 
 YString YAudioEffectPluginMultiParameter::GetValueText()
 {
     const double p = Position();
-    switch (ValueMode)
+    switch (YRelaxedLoad(ValueMode))
     {
     case YMultiParameterValueModePercents:
-        return Mode == YMultiParameterModeBanks ? BankPositionText(p) : YFormatPercents(p);
+        return YRelaxedLoad(Mode) == YMultiParameterModeBanks ? BankPositionText(p)
+                                                              : YFormatPercents(p);
     case YMultiParameterValueModeByFirstParameter:
         return plugin != nullptr ? plugin->GetParameterValueName(targets[0]->parameterIndex)
                                  : YString();
@@ -842,10 +843,11 @@ YString YAudioEffectPluginMultiParameter::GetValueText()
 
 YString YAudioEffectPluginMultiParameter::GetValueTextAt(double x)
 {
-    if (ValueMode == YMultiParameterValueModePercents || textGuard ||
-        (ValueMode == YMultiParameterValueModeByFirstParameter && plugin == nullptr))
-        return Mode == YMultiParameterModeBanks ? BankPositionText(x) : YFormatPercents(x);
-    if (ValueMode != YMultiParameterValueModeByFirstParameter)
+    if (YRelaxedLoad(ValueMode) == YMultiParameterValueModePercents || textGuard ||
+        (YRelaxedLoad(ValueMode) == YMultiParameterValueModeByFirstParameter && plugin == nullptr))
+        return YRelaxedLoad(Mode) == YMultiParameterModeBanks ? BankPositionText(x)
+                                                              : YFormatPercents(x);
+    if (YRelaxedLoad(ValueMode) != YMultiParameterValueModeByFirstParameter)
         return YString();
     textGuard = true;
     struct Lower
@@ -867,7 +869,8 @@ double YAudioEffectPluginMultiParameter::MapFirstTarget(double x)
 double YAudioEffectPluginMultiParameter::FindValueForFirstTarget(double wanted, double low,
                                                                  double high, double tolerance)
 {
-    auto f = [&](double x) { return Mode == YMultiParameterModeBanks ? x : MapFirstTarget(x); };
+    auto f = [&](double x)
+    { return YRelaxedLoad(Mode) == YMultiParameterModeBanks ? x : MapFirstTarget(x); };
     while (std::fabs(f(low) - wanted) > tolerance && high - 1e-20 > low)
     {
         const double mid = (low + high) / 2;
@@ -881,11 +884,11 @@ double YAudioEffectPluginMultiParameter::FindValueForFirstTarget(double wanted, 
 
 bool YAudioEffectPluginMultiParameter::PositionFromText(const YString& text, double& position)
 {
-    const int32_t banks = ClampBankCount(BankCount);
+    const int32_t banks = ClampBankCount(YRelaxedLoad(BankCount));
     Target& first = *targets[0];
-    if (Mode == YMultiParameterModeBanks)
+    if (YRelaxedLoad(Mode) == YMultiParameterModeBanks)
     {
-        if (ValueMode == YMultiParameterValueModePercents)
+        if (YRelaxedLoad(ValueMode) == YMultiParameterValueModePercents)
             position = (YStringConversion::ToDouble(text) - 1) / (banks - 1);
         else
         {
@@ -905,9 +908,9 @@ bool YAudioEffectPluginMultiParameter::PositionFromText(const YString& text, dou
             }
         }
     }
-    else if (ValueMode == YMultiParameterValueModePercents)
+    else if (YRelaxedLoad(ValueMode) == YMultiParameterValueModePercents)
         position = YStringConversion::ToDouble(text) * 0.01;
-    else if (ValueMode == YMultiParameterValueModeByFirstParameter)
+    else if (YRelaxedLoad(ValueMode) == YMultiParameterValueModeByFirstParameter)
     {
         if (plugin == nullptr)
             return false;
@@ -926,12 +929,12 @@ bool YAudioEffectPluginMultiParameter::PositionFromText(const YString& text, dou
 
 void YAudioEffectPluginMultiParameter::SetValueFromText(const YString& text)
 {
-    double position = valueRecord.floating.value;
+    double position = valueRecord.LoadFloatValue();
     if (!PositionFromText(text, position))
         return;
-    valueRecord.floating.value = position;
+    valueRecord.StoreFloatValue(position);
     valueRecord.Clamp();
-    valueRecord.floating.interpolationValue = valueRecord.floating.value;
+    valueRecord.StoreFloatInterpolation(valueRecord.LoadFloatValue());
     ApplyToParameters(true);
 }
 
@@ -947,7 +950,7 @@ void YAudioEffectPluginMultiParameter::ConvertValueRecordText(YString& output,
     }
     if (input.IsEmpty())
     {
-        output = self->GetValueTextAt(record->floating.value);
+        output = self->GetValueTextAt(record->LoadFloatValue());
         return;
     }
     // A copy of the record asks what the text would set (a host reading a typed value back):
@@ -985,7 +988,7 @@ void YAudioEffectPluginMultiParameter::ConvertTargetText(YString& output,
     {
         self->m_textOwner.plugin = self->plugin;
         self->m_textOwner.parameterIndex = parameter;
-        output = YParameterValueToText(self->m_textOwner, record->floating.value);
+        output = YParameterValueToText(self->m_textOwner, record->LoadFloatValue());
         return;
     }
     // A first target that is itself a multiparameter comes back here: percents then.
@@ -1000,7 +1003,7 @@ void YAudioEffectPluginMultiParameter::ConvertTargetText(YString& output,
         int32_t& depth;
         ~Lower() { --depth; }
     } lower{self->parseDepth};
-    record->floating.value = Clamp01(self->plugin->ParseParameterValueName(parameter, input));
+    record->StoreFloatValue(Clamp01(self->plugin->ParseParameterValueName(parameter, input)));
     output = YString();
 }
 
@@ -1011,38 +1014,42 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
 {
     const YXMLArchive archive{static_cast<uint8_t>(reading ? 0 : 1), &item};
     StoreText(item, reading, "Name", Name);
-    bool enabled = enabledRecord.onOff.value != 0;
+    // Read once; written back on reading only, so that a save never undoes what automation
+    // sets meanwhile.
+    bool enabled = enabledRecord.LoadOnOffValue() != 0;
     StoreFlag(archive, "Enabled", enabled, false);
-    enabledRecord.onOff.value = enabled ? 1 : 0;
+    if (reading)
+        enabledRecord.StoreOnOffValue(enabled ? 1 : 0);
     StoreText(item, reading, "Group", Group);
     StoreText(item, reading, "Info", Info);
     if (reading)
     {
-        Mode = static_cast<YMultiParameterMode>(YParseMultiParameterMode(ReadText(item, "Mode")));
-        ValueMode = static_cast<YMultiParameterValueMode>(
-            YParseMultiParameterValueMode(ReadText(item, "ValueMode")));
+        YRelaxedStore(Mode, static_cast<YMultiParameterMode>(
+                                YParseMultiParameterMode(ReadText(item, "Mode"))));
+        YRelaxedStore(ValueMode, static_cast<YMultiParameterValueMode>(
+                                     YParseMultiParameterValueMode(ReadText(item, "ValueMode"))));
     }
     else
     {
-        item.SetAttribute("Mode", YGetEnumText<YMultiParameterMode>(Mode));
-        item.SetAttribute("ValueMode", YGetEnumText<YMultiParameterValueMode>(ValueMode));
+        item.SetAttribute("Mode", YGetEnumText<YMultiParameterMode>(YRelaxedLoad(Mode)));
+        item.SetAttribute("ValueMode",
+                          YGetEnumText<YMultiParameterValueMode>(YRelaxedLoad(ValueMode)));
     }
     YStoreDouble(archive, "SwitchTime", switchTimeRecord.floating.value, 1.0);
     if (reading)
     {
-        valueRecord.floating.value = archive.ReadDouble("Value", valueRecord.floating.value);
-        valueRecord.floating.interpolationValue = valueRecord.floating.value;
-        switchTimeRecord.floating.interpolationValue = switchTimeRecord.floating.value;
+        valueRecord.StoreFloatValues(archive.ReadDouble("Value", valueRecord.LoadFloatValue()));
+        switchTimeRecord.StoreFloatInterpolation(switchTimeRecord.LoadFloatValue());
     }
     else
-        archive.WriteDouble("Value", valueRecord.floating.value);
+        archive.WriteDouble("Value", valueRecord.LoadFloatValue());
     YStoreDouble(archive, "DefaultValue", valueRecord.floating.defaultValue, 0.5);
-    if (Mode == YMultiParameterModeBanks)
+    if (YRelaxedLoad(Mode) == YMultiParameterModeBanks)
     {
         if (reading)
-            BankCount = ClampBankCount(archive.ReadInt32("BankCount", 4));
+            YRelaxedStore(BankCount, ClampBankCount(archive.ReadInt32("BankCount", 4)));
         else
-            archive.WriteIntegerOrRemove("BankCount", BankCount, 4);
+            archive.WriteIntegerOrRemove("BankCount", YRelaxedLoad(BankCount), 4);
     }
 
     {
@@ -1092,9 +1099,9 @@ void YAudioEffectPluginMultiParameter::Store(YXMLItem& item, bool reading)
     if (reading)
     {
         loads.fetch_add(1, std::memory_order_release);
-        recording = false;
+        YRelaxedStore(recording, false);
         rampStarted = false;
-        rampPosition = valueRecord.floating.value >= 0.5 ? 1.0 : 0.0;
+        rampPosition = valueRecord.LoadFloatValue() >= 0.5 ? 1.0 : 0.0;
     }
 }
 

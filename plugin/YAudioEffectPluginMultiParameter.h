@@ -140,7 +140,7 @@ public:
     // The edit-record values last copied into targets 2 to 4: [array][k - 2].
     double editCaches[3][EditedTargets - 1];
     YAudioEffectPluginToAudioPluginAdapter* plugin = nullptr;
-    bool recording = false;
+    bool recording = false; // read by a host's automation without a lock: relaxed accesses
     bool clearing = false;
     int32_t textDepth = 0;
     int32_t parseDepth = 0;
@@ -257,6 +257,8 @@ public:
     uint32_t index = 0;
     bool textGuard = false;
     bool busy = false;
+    // The modes and the bank count: loads on any thread write them while the editor's texts
+    // read them, so this file's code reads and writes them with relaxed accesses.
     YMultiParameterMode Mode = YMultiParameterModeNormal;
     int32_t BankCount = 4;
 

@@ -60,8 +60,14 @@ YAudioEffectPluginToAudioPluginAdapter::YAudioEffectPluginToAudioPluginAdapter()
     presetStepEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnPresetStep);
     // The audio thread posts the preset step's wake-up: its record and the GUI processor's
     // entry for it find their room made here. The processor's room is shared with the other
-    // posts of the process; it only grows, and this much covers what waits at a time.
+    // posts of the process; it only grows, and this much covers what waits at a time. The
+    // audio thread never grows it: a post that finds it full is dropped and counted (a preset
+    // step stays in its sum and is loaded by the next update).
     presetStepEvent.ReserveQueue(1);
+    // So does MIDI learning: a pair that finds no room is dropped, and the moving controller
+    // reports itself again.
+    controllerLearnEvent.ReserveQueue(DeferredLearnCapacity);
+    noteLearnEvent.ReserveQueue(DeferredLearnCapacity);
     YEventProcessor::GetGlobal().Reserve(PendingEventRoom);
     setUpEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnSetUp);
     windowDeleteEvent.AddHandler(this, &YAudioEffectPluginToAudioPluginAdapter::OnDeleteWindows);

@@ -363,7 +363,8 @@ public:
     // 15. The MIDI controllers and note controllers.
     YMIDIController controllers[ControllerCount];
     YNoteController noteControllers[NoteControllerCount];
-    // 16.
+    // 16. The editor and loads set the two switches while MIDI on the audio thread reads
+    // them: relaxed accesses.
     bool controllersEnabled = false;
     bool noteControllersEnabled = false;
     uint32_t heldNoteCount = 0;
@@ -488,6 +489,8 @@ private:
     // Index -1 for all, -2 for the open editor windows.
     void RefreshMultiParameterControls(int32_t index);
     void OnMultiParameterRefresh(const YOnItemParams<int32_t>& params);
+    // The refresh under the editor lock, waited for or only tried; false when the try failed.
+    bool RefreshMultiParameterControlsHeld(int32_t index, bool mayWait);
     YEvent<YOnItemParams<int32_t>> multiParameterRefreshEvent;
     // Its handler brings the active-presets view up to date on the GUI thread.
     YEvent<YOnItemParams<int32_t>> activePresetsViewEvent;

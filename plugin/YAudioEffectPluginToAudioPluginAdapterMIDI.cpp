@@ -50,7 +50,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ApplyPendingMultiParameters()
 void YAudioEffectPluginToAudioPluginAdapter::ApplyController(int32_t channel, int32_t controller,
                                                              double value)
 {
-    if (!controllersEnabled)
+    if (!YRelaxedLoad(controllersEnabled))
         return;
     for (YController& record : controllers)
     {
@@ -167,7 +167,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessPitchBend(int32_t offset, do
     const double u = (value + 1) / 2;
     ApplyController(channel + 1, Controller::PitchBend, u);
     CheckPresetSwitchTrigger(channel + 1, Controller::PitchBend, u);
-    if (noteControllersEnabled && heldNoteCount > 0)
+    if (YRelaxedLoad(noteControllersEnabled) && heldNoteCount > 0)
     {
         for (YNoteController& record : noteControllers)
         {
@@ -192,7 +192,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
                (number == Controller::NoteOnVelocity && event.on);
     };
 
-    if (controllersEnabled)
+    if (YRelaxedLoad(controllersEnabled))
     {
         for (YController& record : controllers)
         {
@@ -208,7 +208,7 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
         StepPreset(+1);
     PostLearn(controllerLearnEvent, channel, Controller::NoteOnVelocity);
 
-    if (noteControllersEnabled)
+    if (YRelaxedLoad(noteControllersEnabled))
     {
         if (event.on)
             ++heldNoteCount;
@@ -255,11 +255,11 @@ void YAudioEffectPluginToAudioPluginAdapter::ProcessNote(YMIDINoteEvent& event)
 
 void YAudioEffectPluginToAudioPluginAdapter::AttachControllerToParameter(YString identifier)
 {
-    if (!controllersEnabled)
+    if (!YRelaxedLoad(controllersEnabled))
     {
         // Kept as stored sessions know it: switching the set on starts with every controller
         // off.
-        controllersEnabled = true;
+        YRelaxedStore(controllersEnabled, true);
         for (YController& record : controllers)
             record.SetEnabled(false);
     }
@@ -288,13 +288,11 @@ void YAudioEffectPluginToAudioPluginAdapter::AttachControllerToParameter(YString
         YController& record = controllers[chosen];
         record.parameterName = identifier;
         record.parameterIndex = FindStoredParameter(record.parameterName);
-        record.valueRecord.floating.value = 0.0;
-        record.valueRecord.floating.interpolationValue = 0.0;
-        record.maxValueRecord.floating.value = 1.0;
-        record.maxValueRecord.floating.interpolationValue = 1.0;
+        record.valueRecord.StoreFloatValues(0.0);
+        record.maxValueRecord.StoreFloatValues(1.0);
         YRelaxedStore(record.Channel, 0);
         YRelaxedStore(record.Controller, 1);
-        record.invertRecord.onOff.value = 0;
+        record.invertRecord.StoreOnOffValue(0);
         record.RangeMode = YRangeModeInterval;
         record.SetEnabled(true);
     }
@@ -369,8 +367,7 @@ void YAudioEffectPluginToAudioPluginAdapter::AssignDefaultMultiParameterControll
         for (auto [field, value] :
              {std::pair{&record.valueRecord, 0.0}, std::pair{&record.maxValueRecord, 1.0}})
         {
-            field->floating.value = value;
-            field->floating.interpolationValue = value;
+            field->StoreFloatValues(value);
         }
         record.RangeMode = YRangeModeInterval;
     };

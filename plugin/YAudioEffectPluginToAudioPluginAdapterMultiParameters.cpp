@@ -144,14 +144,10 @@ void YAudioEffectPluginToAudioPluginAdapter::RefreshMultiParameterControls(int32
     YPluginEditorHook* hook = YGetPluginEditorHook();
     if (hook == nullptr)
         return;
-    if (YIsGUIThread())
-    {
-        YOnItemParams<int32_t> params;
-        params.sender = this;
-        params.item = index;
-        OnMultiParameterRefresh(params);
+    // The GUI thread refreshes at once unless another thread holds the editor lock: this
+    // thread may hold the processing lock (a block run on it), which comes after.
+    if (YIsGUIThread() && RefreshMultiParameterControlsHeld(index, false))
         return;
-    }
     // Posting allocates: the audio thread leaves the refresh to the next one.
     if (YAudioThreadScope::IsActive())
         return;
@@ -161,13 +157,27 @@ void YAudioEffectPluginToAudioPluginAdapter::RefreshMultiParameterControls(int32
 void YAudioEffectPluginToAudioPluginAdapter::OnMultiParameterRefresh(
     const YOnItemParams<int32_t>& params)
 {
+    // A posted call holds no instance lock: it waits for a load or save to end.
+    RefreshMultiParameterControlsHeld(params.item, true);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::RefreshMultiParameterControlsHeld(int32_t index,
+                                                                               bool mayWait)
+{
     YPluginEditorHook* hook = YGetPluginEditorHook();
     if (hook == nullptr)
-        return;
-    if (params.item == -2)
+        return true;
+    // The controls read the multiparameters, names and targets included, which a load on
+    // another thread (a host's, or the update thread's switch of slots) replaces under the
+    // editor lock; the editor lock comes before the window tree's.
+    const YHeldPluginLock held(locks.EditorLock(), mayWait);
+    if (!held.IsHeld())
+        return false;
+    if (index == -2)
         hook->ActualiseMultiParameterEditors(*this);
     else
-        hook->UpdateMultiParameterControls(*this, params.item);
+        hook->UpdateMultiParameterControls(*this, index);
+    return true;
 }
 
 int32_t YAudioEffectPluginToAudioPluginAdapter::FindStoredParameter(YString& name)

@@ -82,14 +82,14 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessing_LockedPart()
                     static_cast<int64_t>(maximumBlockLength) * std::max(GetUpsamplingFactor(), 1);
                 const int64_t own = maxBlockSize > 0 ? maxBlockSize : INT32_MAX;
                 effect->maximumBlockLength = static_cast<int32_t>(std::min<int64_t>(largest, own));
-                effect->SetProcessingFormat(processedChannels, sampleRate);
+                effect->SetProcessingFormat(processedChannels, YRelaxedLoad(sampleRate));
                 effect->UpdateProcessing();
                 effect->CommitParameterValues();
                 if (GetProcessingLatency() != latencyBefore)
                     YAudioPlugin::InitProcessing();
             }
             for (YMultiParameter& multiParameter : multiParameters)
-                multiParameter.sampleRate = sampleRate;
+                multiParameter.sampleRate = YRelaxedLoad(sampleRate);
         });
 }
 
@@ -108,9 +108,10 @@ void YAudioEffectPluginToAudioPluginAdapter::InitProcessingActivePresets()
                         }
                     };
                     setRate();
-                    if (std::fabs(meterSampleRate - sampleRate) >= 1e-50)
+                    const double rate = YRelaxedLoad(sampleRate);
+                    if (std::fabs(meterSampleRate - rate) >= 1e-50)
                     {
-                        meterSampleRate = sampleRate;
+                        meterSampleRate = rate;
                         setRate();
                     }
                     for (YPluginLevelMeter* meter : meters)
@@ -193,12 +194,11 @@ void YAudioEffectPluginToAudioPluginAdapter::InvalidateMeters()
 void YAudioEffectPluginToAudioPluginAdapter::CheckPresetTrigger(YPluginParameterRecord& record,
                                                                 int32_t step)
 {
-    YPluginFloatValue& value = record.floating;
     const double current = record.LoadFloatValue();
-    if (value.committedValue < PresetTriggerThreshold && current >= PresetTriggerThreshold)
+    if (record.LoadFloatCommitted() < PresetTriggerThreshold && current >= PresetTriggerThreshold)
         StepPreset(step);
     if (record.GetType() == YPluginParameterType::Float)
-        value.committedValue = current;
+        record.StoreFloatCommitted(current);
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::PrepareForProcessingOnce(float**, float**, int32_t)
@@ -319,7 +319,7 @@ void YAudioEffectPluginToAudioPluginAdapter::AdvanceMultiParameterRamp(
     multiParameter.SyncEditRecords();
     if (!multiParameter.rampStarted)
         return;
-    const double seconds = multiParameter.switchTimeRecord.floating.value;
+    const double seconds = multiParameter.switchTimeRecord.LoadFloatValue();
     const double samples = seconds * multiParameter.sampleRate;
     // A switch time of 0 jumps to the end at once.
     const double step = samples > 0.0 ? multiParameter.rampDirection / samples * count

@@ -3,6 +3,7 @@
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YIdentifiers.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginLocks.h"
 #include "services/YXMLItem.h"
@@ -25,21 +26,22 @@ void WriteNonZero(YXMLItem& node, const YString& name, int32_t value)
         node.RemoveAttribute(name);
 }
 
+// The switches and numbers below are read by blocks and MIDI on the audio thread while a load
+// writes them: relaxed accesses. A save leaves them alone.
 void StoreNonZero(const YXMLArchive& archive, const YString& name, int32_t& value)
 {
     if (archive.IsReading())
-        value = archive.ReadInt32(name, 0);
+        YRelaxedStore(value, archive.ReadInt32(name, 0));
     else
-        WriteNonZero(*archive.Item, name, value);
+        WriteNonZero(*archive.Item, name, YRelaxedLoad(value));
 }
 
 void StoreNonZero(const YXMLArchive& archive, const YString& name, bool& value)
 {
-    int32_t number = value ? 1 : 0;
+    int32_t number = YRelaxedLoad(value) ? 1 : 0;
     StoreNonZero(archive, name, number);
-    // Written back on reading only: a save leaves the flag alone while the audio thread reads it.
     if (archive.IsReading())
-        value = number != 0;
+        YRelaxedStore(value, number != 0);
 }
 
 // The instance locks the state is stored under. A save only reads: it holds the editor lock,

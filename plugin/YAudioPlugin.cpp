@@ -219,7 +219,8 @@ void YAudioPlugin::InitProcessing()
                 {
                     YPluginInstanceLocker held(locks, YPluginInstanceLocks::Editor,
                                                YPluginInstanceLocks::Processing);
-                    sampleRate = m_upsamplingFactor * m_hostSampleRate;
+                    // MIDI from the host reads the rate without the locks.
+                    YRelaxedStore(sampleRate, m_upsamplingFactor * GetHostSampleRate());
 
                     activeChannelMode =
                         requestedChannelMode >= 0 && requestedChannelMode < ChannelModeCount
@@ -278,7 +279,7 @@ void YAudioPlugin::InitProcessing()
                     if (automaticGainActive)
                     {
                         automaticGainControl.SetDelayLength(GetLatency());
-                        automaticGainControl.Init(m_hostSampleRate, channels,
+                        automaticGainControl.Init(GetHostSampleRate(), channels,
                                                   ReservedBlockLength());
                         PublishMeasurement(true);
                     }
@@ -308,7 +309,7 @@ void YAudioPlugin::SetUpUpsamplers(int32_t buses, int32_t channels)
             YSynchronizerLocker held(locks.ProcessingLock());
             upsampler.factor = m_upsamplingFactor;
             upsampler.highQuality = linearPhaseUpsampling;
-            upsampler.sampleRate = m_hostSampleRate;
+            upsampler.sampleRate = GetHostSampleRate();
             upsampler.Reserve(ReservedBlockLength());
             // Designs for the new settings and starts the filters from silence.
             upsampler.UpdateFilters();
@@ -390,8 +391,9 @@ int32_t YAudioPlugin::GetHostTailSize()
 
 void YAudioPlugin::SetHostSampleRate(double rate)
 {
-    m_hostSampleRate = rate;
-    sampleRate = rate * m_upsamplingFactor;
+    // A host sets the rate on its own thread while a set-up on another (a load) reads it.
+    YRelaxedStore(m_hostSampleRate, rate);
+    YRelaxedStore(sampleRate, rate * m_upsamplingFactor);
 }
 
 void YAudioPlugin::SetUpsamplingFactor(int32_t factor)

@@ -13,6 +13,7 @@
 #include "dsp/filters/YUpsampler.h"
 #include "foundation/YEditGesture.h"
 #include "foundation/YList.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
 #include "foundation/YStringHashMap.h"
@@ -252,7 +253,7 @@ public:
     int32_t GetHostTailSize();
     // Stores the host rate; the processing rate becomes rate x factor. No new set-up.
     void SetHostSampleRate(double rate);
-    double GetHostSampleRate() const noexcept { return m_hostSampleRate; }
+    double GetHostSampleRate() const noexcept { return YRelaxedLoad(m_hostSampleRate); }
     // Takes the three locks, stores the factor (at least 1) and sets processing up; nothing
     // when it is unchanged.
     void SetUpsamplingFactor(int32_t factor);

@@ -647,10 +647,11 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t cou
     {
         double position = 0;
         double increment = 0;
-        if (transportRequest && sampleRate > 0)
+        const double rate = YRelaxedLoad(sampleRate);
+        if (transportRequest && rate > 0)
         {
             position = this->position;
-            increment = tempo / (sampleRate * 60.0);
+            increment = tempo / (rate * 60.0);
         }
         const int32_t ci = std::clamp(inputChannelsPerBus, 0, BusStride);
         const int32_t co = std::clamp(outputChannelsPerBus, 0, BusStride);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/YDebugLog.h"
+#include "foundation/YRelaxedAtomic.h"
 
 namespace
 {
@@ -176,7 +177,7 @@ bool YMIDIProcessor::ProcessMIDIEvent(int32_t offset, const uint8_t* message)
                     if (offset > 0)
                         --offset;
                     uint8_t channel = message[0] & 0x0F;
-                    double time = position + offset * tempo / (sampleRate * 60);
+                    double time = position + offset * tempo / (YRelaxedLoad(sampleRate) * 60);
                     switch (message[0] & 0xF0)
                     {
                     case 0x80:

@@ -35,8 +35,8 @@ struct YMIDIState
     double barStart = 0;  // quarter notes
     int32_t numerator = 4;
     int32_t denominator = 4;
-    double sampleRate = 44100;
-    double cycleStart = -1; // quarter notes; -1 without an active cycle
+    double sampleRate = 44100; // set-ups write it while MIDI reads it: relaxed accesses
+    double cycleStart = -1;    // quarter notes; -1 without an active cycle
     double cycleEnd = -1;
     bool sustain = false;
     uint32_t sustainedCounts[ChannelRows][Notes] = {}; // note-offs owed while the pedal is down

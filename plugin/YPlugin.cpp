@@ -87,7 +87,7 @@ void RandomizeFloat(YPluginFloatValue& v, uint32_t flags, double amount)
     // Blocks read the value on the audio thread meanwhile.
     value = Limit(value, v.minimum, v.maximum);
     YRelaxedStore(v.value, value);
-    v.committedValue = value;
+    YRelaxedStore(v.committedValue, value);
 }
 
 void RandomizeInteger(YPluginIntegerValue& v, double amount)
@@ -100,9 +100,9 @@ void RandomizeInteger(YPluginIntegerValue& v, double amount)
     else
     {
         double d = range * amount;
-        value = v.value + RoundHalfUp(u * 2 * d - d);
+        value = YRelaxedLoad(v.value) + RoundHalfUp(u * 2 * d - d);
     }
-    v.value = static_cast<int32_t>(Limit<double>(value, v.minimum, v.maximum));
+    YRelaxedStore(v.value, static_cast<int32_t>(Limit<double>(value, v.minimum, v.maximum)));
 }
 
 void RandomizeEnumeration(YPluginEnumerationValue& v, double amount)
@@ -114,10 +114,10 @@ void RandomizeEnumeration(YPluginEnumerationValue& v, double amount)
     else
     {
         double d = v.itemCount * amount;
-        index = v.valueIndex + RoundHalfUp(Unit(draw) * 2 * d - d);
+        index = YRelaxedLoad(v.valueIndex) + RoundHalfUp(Unit(draw) * 2 * d - d);
     }
     double last = static_cast<double>(v.itemCount) - 1;
-    v.valueIndex = static_cast<int32_t>(std::max(0.0, std::min(index, last)));
+    YRelaxedStore(v.valueIndex, static_cast<int32_t>(std::max(0.0, std::min(index, last))));
 }
 
 int8_t RandomBit()
@@ -253,7 +253,7 @@ void YPlugin::CommitParameterValues()
     {
         YPluginParameterRecord& record = parameters.records[i];
         if (record.GetType() == YPluginParameterType::Float)
-            record.floating.committedValue = record.LoadFloatValue();
+            record.StoreFloatCommitted(record.LoadFloatValue());
     }
 }
 
@@ -397,7 +397,7 @@ void YPlugin::RandomizeParameter(YPluginParameterRecord& record, double amount, 
     switch (record.GetType())
     {
     case YPluginParameterType::Float:
-        RandomizeFloat(record.floating, record.flags, amount);
+        RandomizeFloat(record.floating, YRelaxedLoad(record.flags), amount);
         break;
     case YPluginParameterType::Integer:
         RandomizeInteger(record.integer, amount);
@@ -407,11 +407,11 @@ void YPlugin::RandomizeParameter(YPluginParameterRecord& record, double amount, 
         break;
     case YPluginParameterType::OnOff:
         if (ReachesOnOff(amount))
-            record.onOff.value = RandomBit();
+            record.StoreOnOffValue(RandomBit());
         break;
     case YPluginParameterType::GroupSwitch:
         if (record.groupSwitch.target != nullptr && ReachesOnOff(amount))
-            *record.groupSwitch.target = RandomBit();
+            record.StoreGroupSwitch(RandomBit());
         break;
     default:
         break;
@@ -440,18 +440,18 @@ void YPlugin::SaveParameter(YXMLItem& node, const YPluginParameterRecord& record
         node.SetDoubleAttribute(name, record.LoadFloatValue());
         break;
     case YPluginParameterType::Integer:
-        node.SetAttribute(name, YString::FromInteger(record.integer.value));
+        node.SetAttribute(name, YString::FromInteger(record.LoadIntegerValue()));
         break;
     case YPluginParameterType::Enumeration:
         node.SetAttribute(YString::Concat(name, "Enum"),
-                          ItemName(record.enumeration, record.enumeration.valueIndex));
+                          ItemName(record.enumeration, record.LoadEnumerationIndex()));
         break;
     case YPluginParameterType::OnOff:
-        node.SetAttribute(name, YString::FromInteger(record.onOff.value));
+        node.SetAttribute(name, YString::FromInteger(record.LoadOnOffValue()));
         break;
     case YPluginParameterType::GroupSwitch:
         if (record.groupSwitch.target != nullptr)
-            node.SetAttribute(name, YString::FromInteger(*record.groupSwitch.target));
+            node.SetAttribute(name, YString::FromInteger(record.LoadGroupSwitch()));
         break;
     case YPluginParameterType::Text:
         node.SetAttribute(name, record.text);
@@ -476,9 +476,9 @@ void YPlugin::LoadParameter(YXMLItem& node, YPluginParameterRecord& record, bool
     }
     case YPluginParameterType::Integer:
     {
-        YPluginIntegerValue& v = record.integer;
-        v.value = static_cast<int32_t>(
-            Limit<int64_t>(ReadInteger(node, name, v.defaultValue), v.minimum, v.maximum));
+        const YPluginIntegerValue& v = record.integer;
+        record.StoreIntegerValue(static_cast<int32_t>(
+            Limit<int64_t>(ReadInteger(node, name, v.defaultValue), v.minimum, v.maximum)));
         break;
     }
     case YPluginParameterType::Enumeration:
@@ -489,34 +489,36 @@ void YPlugin::LoadParameter(YXMLItem& node, YPluginParameterRecord& record, bool
         {
             YString itemName = node.GetCachedAttribute();
             v.loadedByName = 1;
-            v.valueIndex = v.defaultIndex;
+            // Stored once: blocks never see the default in passing.
+            int32_t found = v.defaultIndex;
             for (int32_t i = 0; i < v.itemCount; ++i)
             {
                 if (YStringConversion::CompareNoCase(ItemName(v, i), 0, itemName, 0,
                                                      YCompareWhole) == 0)
                 {
-                    v.valueIndex = i;
+                    found = i;
                     break;
                 }
             }
+            record.StoreEnumerationIndex(found);
         }
         else
         {
             v.loadedByName = 0;
             int64_t index = ReadInteger(node, name, v.defaultIndex);
-            v.valueIndex = static_cast<int32_t>(
-                std::max<int64_t>(0, std::min<int64_t>(index, int64_t{v.itemCount} - 1)));
+            record.StoreEnumerationIndex(static_cast<int32_t>(
+                std::max<int64_t>(0, std::min<int64_t>(index, int64_t{v.itemCount} - 1))));
         }
         break;
     }
     case YPluginParameterType::OnOff:
-        record.onOff.value =
-            static_cast<int8_t>(ReadInteger(node, name, record.onOff.defaultValue));
+        record.StoreOnOffValue(
+            static_cast<int8_t>(ReadInteger(node, name, record.onOff.defaultValue)));
         break;
     case YPluginParameterType::GroupSwitch:
         if (record.groupSwitch.target != nullptr)
-            *record.groupSwitch.target =
-                static_cast<int8_t>(ReadInteger(node, name, record.groupSwitch.defaultValue));
+            record.StoreGroupSwitch(
+                static_cast<int8_t>(ReadInteger(node, name, record.groupSwitch.defaultValue)));
         break;
     case YPluginParameterType::Text:
         record.text = node.GetAttribute(name, YString());

@@ -14,7 +14,7 @@ class YObject;
 
 inline void YSetRecordFlag(YPluginParameterRecord& record, uint32_t bit, bool on) noexcept
 {
-    record.flags = on ? record.flags | bit : record.flags & ~bit;
+    record.SetFlag(bit, on);
 }
 
 // The mappings between a host's normalised value (0..1, never clamped) and a record's own.
@@ -82,7 +82,7 @@ public:
         YPluginParameterRecord& r = *this->record;
         const double x = YParameterMapping::FloatFromNormalized(r.floating, v);
         if (r.HasFlag(YPluginParameterRecord::Interpolating))
-            r.floating.interpolationValue = x;
+            r.StoreFloatInterpolation(x);
         else
             r.StoreFloatValue(x);
         this->NotifyChange(dontNotify);
@@ -94,7 +94,7 @@ public:
     }
     YString GetParameterValueName(int32_t) override
     {
-        return YParameterMapping::FloatText(*this->record, this->record->floating.value);
+        return YParameterMapping::FloatText(*this->record, this->record->LoadFloatValue());
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override
     {
@@ -119,7 +119,7 @@ public:
     void SetInterpolating(int32_t, bool on) override
     {
         YPluginParameterRecord& r = *this->record;
-        r.floating.interpolationValue = r.floating.value;
+        r.StoreFloatInterpolation(r.LoadFloatValue());
         YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
     }
     int32_t GetParameterType(int32_t) override { return 1; }
@@ -138,19 +138,19 @@ public:
         YPluginParameterRecord& r = *this->record;
         const int32_t x = YParameterMapping::IntegerFromNormalized(r.integer, v);
         if (r.HasFlag(YPluginParameterRecord::Interpolating))
-            r.integer.interpolationValue = x;
+            r.StoreIntegerInterpolation(x);
         else
-            r.integer.value = x;
+            r.StoreIntegerValue(x);
         this->NotifyChange(dontNotify);
     }
     double GetParameter(int32_t) override
     {
         return YParameterMapping::IntegerToNormalized(this->record->integer,
-                                                      this->record->integer.value);
+                                                      this->record->LoadIntegerValue());
     }
     YString GetParameterValueName(int32_t) override
     {
-        return YParameterMapping::IntegerText(*this->record, this->record->integer.value);
+        return YParameterMapping::IntegerText(*this->record, this->record->LoadIntegerValue());
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override
     {
@@ -175,7 +175,7 @@ public:
     void SetInterpolating(int32_t, bool on) override
     {
         YPluginParameterRecord& r = *this->record;
-        r.integer.interpolationValue = r.integer.value;
+        r.StoreIntegerInterpolation(r.LoadIntegerValue());
         YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
     }
     int32_t GetParameterType(int32_t) override { return 2; }
@@ -191,19 +191,20 @@ template <class Base> class ParameterEnumT : public Base
 public:
     void SetParameter(int32_t, double v, bool dontNotify) override
     {
-        YPluginEnumerationValue& e = this->record->enumeration;
-        e.valueIndex = YParameterMapping::EnumerationFromNormalized(e.itemCount, v);
+        YPluginParameterRecord& r = *this->record;
+        r.StoreEnumerationIndex(
+            YParameterMapping::EnumerationFromNormalized(r.enumeration.itemCount, v));
         this->NotifyChange(dontNotify);
     }
     double GetParameter(int32_t) override
     {
-        const YPluginEnumerationValue& e = this->record->enumeration;
-        return YParameterMapping::EnumerationToNormalized(e.itemCount, e.valueIndex);
+        return YParameterMapping::EnumerationToNormalized(this->record->enumeration.itemCount,
+                                                          this->record->LoadEnumerationIndex());
     }
     YString GetParameterValueName(int32_t) override
     {
         return YParameterMapping::EnumerationText(*this->record,
-                                                  this->record->enumeration.valueIndex);
+                                                  this->record->LoadEnumerationIndex());
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override
     {
@@ -244,13 +245,16 @@ template <class Base> class ParameterBoolT : public Base
 public:
     void SetParameter(int32_t, double v, bool dontNotify) override
     {
-        this->record->onOff.value = v >= 0.5 ? 1 : 0;
+        this->record->StoreOnOffValue(v >= 0.5 ? 1 : 0);
         this->NotifyChange(dontNotify);
     }
-    double GetParameter(int32_t) override { return this->record->onOff.value != 0 ? 1.0 : 0.0; }
+    double GetParameter(int32_t) override
+    {
+        return this->record->LoadOnOffValue() != 0 ? 1.0 : 0.0;
+    }
     YString GetParameterValueName(int32_t) override
     {
-        return YOnOffText(this->record->onOff.value != 0);
+        return YOnOffText(this->record->LoadOnOffValue() != 0);
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override { return YOnOffText(v >= 0.5); }
     double ParseParameterValueName(int32_t, const YString& text) override
@@ -268,16 +272,16 @@ template <class Base> class ParameterGroupT : public Base
 public:
     void SetParameter(int32_t, double v, bool dontNotify) override
     {
-        *this->record->groupSwitch.target = v >= 0.5 ? 1 : 0;
+        this->record->StoreGroupSwitch(v >= 0.5 ? 1 : 0);
         this->NotifyChange(dontNotify);
     }
     double GetParameter(int32_t) override
     {
-        return *this->record->groupSwitch.target != 0 ? 1.0 : 0.0;
+        return this->record->LoadGroupSwitch() != 0 ? 1.0 : 0.0;
     }
     YString GetParameterValueName(int32_t) override
     {
-        return YOnOffText(*this->record->groupSwitch.target != 0);
+        return YOnOffText(this->record->LoadGroupSwitch() != 0);
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override { return YOnOffText(v >= 0.5); }
     double ParseParameterValueName(int32_t, const YString& text) override

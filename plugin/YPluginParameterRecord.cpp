@@ -33,7 +33,8 @@ YPluginParameterRecord::~YPluginParameterRecord()
 
 void YPluginParameterRecord::CopyFields(const YPluginParameterRecord& other)
 {
-    flags = other.flags;
+    // The original may be one that automation writes meanwhile (a text callback's copy).
+    flags = YRelaxedLoad(other.flags);
     type = other.type;
     name = other.name;
     key = other.key;
@@ -45,7 +46,8 @@ void YPluginParameterRecord::CopyFields(const YPluginParameterRecord& other)
     textCallback = other.textCallback;
     format = other.format;
     sortKey = other.sortKey;
-    std::memcpy(valueBytes, other.valueBytes, sizeof valueBytes);
+    for (int i = 0; i < 7; ++i)
+        valueWords[i] = YRelaxedLoad(other.valueWords[i]);
     presetManager = other.presetManager;
     ownsPresetManager = 0;
     editorFlags = other.editorFlags;
@@ -78,18 +80,27 @@ void YPluginParameterRecord::Clamp() noexcept
         const double value = std::isnan(current) ? floating.defaultValue : current;
         const double limited = std::max(std::min(value, floating.maximum), floating.minimum);
         const double result = std::isnan(limited) ? floating.minimum : limited;
-        // Written only when it changes: the GUI thread may store into it meanwhile.
+        // Written only when it changes: another thread may store into it meanwhile.
         if (!(result == current))
             StoreFloatValue(result);
         break;
     }
     case YPluginParameterType::Integer:
-        integer.value = std::max(std::min(integer.value, integer.maximum), integer.minimum);
+    {
+        const int32_t current = LoadIntegerValue();
+        const int32_t limited = std::max(std::min(current, integer.maximum), integer.minimum);
+        if (limited != current)
+            StoreIntegerValue(limited);
         break;
+    }
     case YPluginParameterType::Enumeration:
-        enumeration.valueIndex =
-            std::max(std::min(enumeration.valueIndex, enumeration.itemCount - 1), 0);
+    {
+        const int32_t current = LoadEnumerationIndex();
+        const int32_t limited = std::max(std::min(current, enumeration.itemCount - 1), 0);
+        if (limited != current)
+            StoreEnumerationIndex(limited);
         break;
+    }
     default:
         break;
     }

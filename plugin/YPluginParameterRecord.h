@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/YList.h"
+#include "foundation/YRelaxedAtomic.h"
 #include "foundation/YString.h"
 
 class YContentBitmap;
@@ -125,23 +126,80 @@ struct YPluginParameterRecord
     ~YPluginParameterRecord();
 
     YPluginParameterType GetType() const noexcept { return type; }
-    bool HasFlag(uint32_t bit) const noexcept { return (flags & bit) != 0; }
+    // The flags as blocks read them while a host's gesture sets or clears Interpolating on
+    // another thread. Set after the interpolation value it guards is written, read before it.
+    bool HasFlag(uint32_t bit) const noexcept
+    {
+        return (std::atomic_ref<uint32_t>(const_cast<uint32_t&>(flags))
+                    .load(std::memory_order_acquire) &
+                bit) != 0;
+    }
+    void SetFlag(uint32_t bit, bool on) noexcept
+    {
+        std::atomic_ref<uint32_t> field(flags);
+        if (on)
+            field.fetch_or(bit, std::memory_order_release);
+        else
+            field.fetch_and(~bit, std::memory_order_release);
+    }
     // Limits the value to the record's range by type: floating and integer values to the
     // minimum and maximum (the minimum wins over a lower maximum; a floating value that is
     // no number becomes the default, limited the same way), an enumeration index to its
     // items; other types stay.
     void Clamp() noexcept;
-    // The floating value as the effect reads it while the editor's control bound to it writes
-    // it on the GUI thread (relaxed: no order with other fields is needed).
-    double LoadFloatValue() const noexcept
+
+    // The value fields. A host's automation writes them on any thread while blocks, the
+    // editor, saves and loads read and write them, so every access is a relaxed atomic one (no
+    // other data hangs on a value) and the layout stays. Code that uses a value twice loads
+    // it once.
+    double LoadFloatValue() const noexcept { return YRelaxedLoad(floating.value); }
+    void StoreFloatValue(double value) noexcept { YRelaxedStore(floating.value, value); }
+    double LoadFloatInterpolation() const noexcept
     {
-        return std::atomic_ref<double>(const_cast<double&>(floating.value))
-            .load(std::memory_order_relaxed);
+        return YRelaxedLoad(floating.interpolationValue);
     }
-    // The floating value as a host's automation writes it, on any thread, while blocks read it.
-    void StoreFloatValue(double value) noexcept
+    void StoreFloatInterpolation(double value) noexcept
     {
-        std::atomic_ref<double>(floating.value).store(value, std::memory_order_relaxed);
+        YRelaxedStore(floating.interpolationValue, value);
+    }
+    // Value and interpolation value at once, as a load or a reset sets them.
+    void StoreFloatValues(double value) noexcept
+    {
+        StoreFloatValue(value);
+        StoreFloatInterpolation(value);
+    }
+    // The value last taken over by the processing, which a text callback's copy reads too.
+    double LoadFloatCommitted() const noexcept { return YRelaxedLoad(floating.committedValue); }
+    void StoreFloatCommitted(double value) noexcept
+    {
+        YRelaxedStore(floating.committedValue, value);
+    }
+    int32_t LoadIntegerValue() const noexcept { return YRelaxedLoad(integer.value); }
+    void StoreIntegerValue(int32_t value) noexcept { YRelaxedStore(integer.value, value); }
+    int32_t LoadIntegerInterpolation() const noexcept
+    {
+        return YRelaxedLoad(integer.interpolationValue);
+    }
+    void StoreIntegerInterpolation(int32_t value) noexcept
+    {
+        YRelaxedStore(integer.interpolationValue, value);
+    }
+    int32_t LoadEnumerationIndex() const noexcept { return YRelaxedLoad(enumeration.valueIndex); }
+    void StoreEnumerationIndex(int32_t index) noexcept
+    {
+        YRelaxedStore(enumeration.valueIndex, index);
+    }
+    int8_t LoadOnOffValue() const noexcept { return YRelaxedLoad(onOff.value); }
+    void StoreOnOffValue(int8_t value) noexcept { YRelaxedStore(onOff.value, value); }
+    // A group switch's byte, which the effect reads while blocks run; 0 without a target.
+    int8_t LoadGroupSwitch() const noexcept
+    {
+        return groupSwitch.target != nullptr ? YRelaxedLoad(*groupSwitch.target) : int8_t{0};
+    }
+    void StoreGroupSwitch(int8_t value) noexcept
+    {
+        if (groupSwitch.target != nullptr)
+            YRelaxedStore(*groupSwitch.target, value);
     }
 
     uint32_t flags = ConstructedFlags;
@@ -165,6 +223,7 @@ struct YPluginParameterRecord
         YPluginGroupSwitchValue groupSwitch;
         YPluginCommandValue command;
         uint8_t valueBytes[56];
+        uint64_t valueWords[7]; // the same bytes, for copying a record that another thread writes
     };
     YPluginPresetManager* presetManager = nullptr;
     uint32_t ownsPresetManager = 1;

@@ -7,9 +7,10 @@ YValueIndex::YValueIndex(const Reference& reference, int32_t count)
     : m_count(std::max(count, 0)), m_local(reference.initial),
       m_value(reference.variable != nullptr ? reference.variable : &m_local)
 {
-    int32_t index = Clamped(*m_value);
-    if (index != *m_value)
-        *m_value = index;
+    const int32_t current = GetValue();
+    const int32_t index = Clamped(current);
+    if (index != current)
+        YRelaxedStore(*m_value, index);
     m_default = index;
 }
 
@@ -21,8 +22,8 @@ int32_t YValueIndex::Clamped(int64_t index) const noexcept
 bool YValueIndex::Write(int32_t index) noexcept
 {
     m_assigned = true;
-    bool changed = index != *m_value;
-    *m_value = index;
+    bool changed = index != GetValue();
+    YRelaxedStore(*m_value, index);
     return changed;
 }
 
@@ -43,15 +44,15 @@ YString YValueIndex::TextOf(int32_t index)
 
 bool YValueIndex::SetDefault()
 {
-    int32_t before = *m_value;
+    int32_t before = GetValue();
     Write(m_default);
     Validate();
-    return *m_value != before;
+    return GetValue() != before;
 }
 
 YString YValueIndex::FormatDisplayText()
 {
-    return TextOf(*m_value);
+    return TextOf(GetValue());
 }
 
 YContent YValueIndex::GetDisplayContentAt(double position)
@@ -61,8 +62,9 @@ YContent YValueIndex::GetDisplayContentAt(double position)
 
 void YValueIndex::Validate()
 {
-    int32_t index = Clamped(*m_value);
-    if (index != *m_value)
+    const int32_t current = GetValue();
+    const int32_t index = Clamped(current);
+    if (index != current)
         Write(index);
 }
 
@@ -73,12 +75,12 @@ bool YValueIndex::StepScaled(int32_t steps, int32_t)
 
 bool YValueIndex::Step(int32_t steps)
 {
-    return Write(Clamped(static_cast<int64_t>(*m_value) + steps));
+    return Write(Clamped(static_cast<int64_t>(GetValue()) + steps));
 }
 
 double YValueIndex::Get01()
 {
-    return m_count > 1 ? static_cast<double>(*m_value) / static_cast<double>(m_count - 1) : 0.0;
+    return m_count > 1 ? static_cast<double>(GetValue()) / static_cast<double>(m_count - 1) : 0.0;
 }
 
 bool YValueIndex::Set01(double position)

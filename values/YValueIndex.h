@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/YRelaxedAtomic.h"
 #include "values/YValue.h"
 #include "values/YValueNumber.h"
 
@@ -31,7 +32,9 @@ public:
     // An index outside the names is brought to the nearest one.
     bool SetStep(int32_t index) override;
 
-    int32_t GetValue() const noexcept { return *m_value; }
+    // The bound variable may be a parameter's index that a host's automation writes on
+    // another thread: every access is a relaxed atomic one.
+    int32_t GetValue() const noexcept { return YRelaxedLoad(*m_value); }
     int32_t GetDefaultValue() const noexcept { return m_default; }
     void SetDefaultValue(int32_t index) noexcept { m_default = index; }
     bool IsAssigned() const noexcept { return m_assigned; }

@@ -162,6 +162,8 @@ TEST_F(YEventTest, ARecordEqualToTheNewestWaitingIsNotQueuedAgain)
 {
     YClickEvent a;
     a.AddHandler(&one, &Recorder::OnClick);
+    a.ReserveQueue(8);
+    processor.Reserve(8);
     const auto sameX = [](const YOnClickParams& waiting, const YOnClickParams& next)
     { return waiting.x == next.x; };
     // x of each post in turn; "|" runs the pending records.
@@ -573,6 +575,10 @@ TEST(YEventThreads, PostsUnlessWaitingFromAnotherThreadLoseNoChangeOfValue)
     YEventProcessor processor;
     YClickEvent event;
     event.AddHandler(&collector, &Collector::OnClick);
+    // The audio thread posts into room made ahead: room for every value, so that none is
+    // dropped however slowly the passes run.
+    event.ReserveQueue(Values);
+    processor.Reserve(Values);
     const auto same = [](const YOnClickParams& waiting, const YOnClickParams& next)
     { return waiting.x == next.x; };
 
@@ -643,6 +649,8 @@ TEST(YEventTryPost, QueuesNothingWhileAnotherThreadHoldsTheEventLock)
     YClickEvent a;
     EXPECT_EQ(a.TryPost(&processor, Click(1)), YPostOutcome::NoHandler);
     a.AddHandler(&one, &Recorder::OnClick);
+    a.ReserveQueue(4);
+    processor.Reserve(4);
 
     {
         TestLockHeldElsewhere gui([] { return YEventLock(); });

@@ -117,7 +117,7 @@ TEST_F(MIDILists, TheCheckStateIsTheRecordsEnabledByte)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.stored);
-        YStoreEnabledByte(adapter.controllers[1].enabledRecord, c.stored);
+        adapter.controllers[1].enabledRecord.StoreOnOffValue(c.stored);
         l.Invalidate();
         Settle();
         EXPECT_EQ(Traits::GetCheck(*l.GetItem(1)), c.shown);
@@ -125,7 +125,7 @@ TEST_F(MIDILists, TheCheckStateIsTheRecordsEnabledByte)
         EXPECT_EQ(BoxPixel(l, 1), c.box);
     }
     // Selecting writes the item's own bits and never the record's.
-    YStoreEnabledByte(adapter.controllers[1].enabledRecord, 0);
+    adapter.controllers[1].enabledRecord.StoreOnOffValue(0);
     l.SetFlag(YControllerListBox::MultiSelect, true);
     l.SetItemSelected(1, true, false);
     EXPECT_EQ(l.GetItem(1)->flags, 36 | 8 | 3);
@@ -174,7 +174,7 @@ TEST_F(MIDILists, TheStateNeverTouchesTheControllers)
     YControllerListBox& l = Make<YControllerListBox>("Controllers");
     l.SetFlag(YControllerListBox::MultiSelect, true);
     adapter.controllers[0].SetEnabled(true);
-    YStoreEnabledByte(adapter.controllers[7].enabledRecord, 2);
+    adapter.controllers[7].enabledRecord.StoreOnOffValue(2);
     l.SetItemSelected(6, true, false);
     l.SetCurrentIndex(6, false);
     YXMLItem state("state");
