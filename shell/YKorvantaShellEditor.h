@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 
 #include "foundation/YEventParams.h"
 #include "foundation/YEventTarget.h"
@@ -16,6 +18,7 @@ class YKorvantaAudioEffectPlugin;
 class YMenu;
 class YMultiLineEdit;
 class YXMLItem;
+struct YUpdateCheckResult;
 
 // The shell's GUI side beside one open editor: the main menu and its commands, the
 // channel-mode menu, the plug-in settings window, the settings clipboard, the style
@@ -96,6 +99,8 @@ private:
     void ShowError(const YString& text, YControl* over);
     void ShowMessage(const YString& text, YControl* over);
     void OpenWebPage(const char* path);
+    void ResetSizeAndStyle();
+    void ShowUpdateCheckResult(const YUpdateCheckResult& result);
     // Shows the window over the owner until the user cancels it or its send succeeds, which
     // the sent text then tells over it; a failed send shows its error and the window again,
     // with what was typed in it.
@@ -104,6 +109,9 @@ private:
 
     YKorvantaAudioEffectPlugin& m_shell;
     YWindow& m_editor;
+    // Expires with this object: answers that come later (a dialog's, the update check's)
+    // look at it before they touch it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The shell's slots for GUI objects: the object goes into the slot, and the slot is cleared
@@ -119,6 +127,19 @@ void YDeleteShellSlot(YObject*& slot);
 // have gone with it and must touch nothing of it.
 bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
                       const YString& progressText = YString());
+
+// Starts the work on a worker thread and returns at once. Meanwhile the window's own window
+// and the windows it owns are disabled, the wait cursor is forced and a waiting window with
+// the progress text (a general one without) and Cancel shows over the window. Once the work
+// has ended, done runs on the GUI thread from the posted calls (which the host's idle calls
+// run) with the work's failure, null when it succeeded. A confirmed Cancel, or the window's
+// end (the editor closing), cancels the work: its network waits end at once and done does not
+// run; the window's end waits for the worker at most YAsideWorkJoinBound. The work may outlive
+// the caller's data, so it takes what it needs by value.
+void YRunAside(YControl* window, std::function<void()> work,
+               std::function<void(std::exception_ptr failure)> done,
+               const YString& progressText = YString());
+inline constexpr int32_t YAsideWorkJoinBound = 3000; // milliseconds
 
 // The note window: an info text, the sender's e-mail, the note and OK or Cancel.
 class YNoteWindow : public YWindow

@@ -424,5 +424,7 @@ bool YShellEditorFrame::AskQuestion(const YString& text)
 {
     YContent content = YContent::Create();
     content.MakePrivate().SetSTMLText(text);
-    return YMessageDialogWindow::AskQuestion(content, &m_editor, true, YString());
+    const std::unique_ptr<YMessageDialogWindow> box =
+        YMessageDialogWindow::MakeQuestion(content, &m_editor, true, YString());
+    return box->ShowModal(YControl::KeepOwner) == YMessageDialogWindow::ResultYes;
 }

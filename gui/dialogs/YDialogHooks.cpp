@@ -24,10 +24,11 @@ void ShowEditError(YControl* over, const YString& message)
     YMessageDialogWindow::ShowError(YContent::FromText(message, OneLineText), over, YString());
 }
 
-bool AskBeforeClosing(YControl* window, const YString& question)
+void AskBeforeClosing(YControl* window, const YString& question,
+                      std::function<void(bool yes)> then)
 {
-    return YMessageDialogWindow::AskQuestion(YContent::FromText(question, OneLineText), window,
-                                             true, YString());
+    YMessageDialogWindow::AskQuestion(YContent::FromText(question, OneLineText), window, true,
+                                      YString(), std::move(then));
 }
 } // namespace
 
