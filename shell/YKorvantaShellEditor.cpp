@@ -87,109 +87,6 @@ void YDeleteShellSlot(YObject*& slot)
     delete object;
 }
 
-bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
-                      const YString& progressText)
-{
-    std::optional<YLivenessToken> windowAlive;
-    if (window != nullptr)
-        windowAlive = window->GetLivenessToken();
-    struct State
-    {
-        std::mutex mutex;
-        bool done = false;
-        std::exception_ptr failure;
-    };
-    auto state = std::make_shared<State>();
-    // The work refers to the caller's data: the worker is always waited for.
-    struct Joined
-    {
-        std::thread thread;
-        ~Joined()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    } worker;
-    worker.thread = std::thread(
-        [state, &work]
-        {
-            std::exception_ptr failure;
-            try
-            {
-                work();
-            }
-            catch (...)
-            {
-                failure = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            state->failure = failure;
-            state->done = true;
-        });
-
-    // The windows the user could act in meanwhile: the window's own and those it owns.
-    std::vector<std::pair<YLivenessToken, YControl*>> disabled;
-    YControl* root = window != nullptr ? window->GetRoot() : nullptr;
-    auto disable = [&](YControl* control)
-    {
-        if (control != nullptr && control->Flags().Enabled())
-        {
-            control->Enable(false);
-            disabled.emplace_back(control->GetLivenessToken(), control);
-        }
-    };
-    disable(root);
-    if (root != nullptr)
-    {
-        for (YWindow* owned : root->GetOwnedWindows())
-            disable(owned);
-    }
-    YWindows* windows = YWindows::GetGlobal();
-    YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
-    const int32_t previousCursor = windows != nullptr ? windows->GetForcedCursor() : -1;
-    if (windows != nullptr)
-        windows->SetForcedCursor(YStdCursorWait);
-    std::unique_ptr<YProgressWindow> progress;
-    if (!progressText.IsEmpty())
-    {
-        try
-        {
-            progress = std::make_unique<YProgressWindow>(YContent::FromText(progressText, 24),
-                                                         window, 0, 1, 0, false, 1, YString());
-            progress->ShowModeless(window);
-        }
-        catch (const YException&)
-        {
-            progress.reset();
-        }
-    }
-    for (;;)
-    {
-        {
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->done)
-                break;
-        }
-        if (system != nullptr)
-            system->HostPump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    worker.thread.join();
-    progress.reset();
-    if (windows != nullptr)
-        windows->SetForcedCursor(previousCursor);
-    for (auto& [alive, control] : disabled)
-    {
-        if (alive.IsAlive())
-            control->Enable(true);
-    }
-    if (windowAlive && !windowAlive->IsAlive())
-        return false;
-    if (state->failure)
-        std::rethrow_exception(state->failure);
-    return true;
-}
-
 namespace
 {
 // The one work a window runs aside, attached to the window so that it ends with it.
@@ -400,14 +297,27 @@ YMenu* YKorvantaShellEditor::GetChannelModeMenu() const
     return Held<YMenu>(m_shell.channelModeMenu);
 }
 
-void YKorvantaShellEditor::ShowError(const YString& text, YControl* over)
+void YKorvantaShellEditor::ShowError(const YString& text, YControl* over,
+                                     std::function<void()> then)
 {
-    YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString());
+    YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString(),
+                                    then ? WhileAlive(std::move(then)) : nullptr);
 }
 
-void YKorvantaShellEditor::ShowMessage(const YString& text, YControl* over)
+void YKorvantaShellEditor::ShowMessage(const YString& text, YControl* over,
+                                       std::function<void()> then)
 {
-    YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), over, YString());
+    YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), over, YString(),
+                                      then ? WhileAlive(std::move(then)) : nullptr);
+}
+
+std::function<void()> YKorvantaShellEditor::WhileAlive(std::function<void()> call)
+{
+    return [alive = std::weak_ptr<bool>(m_alive), call = std::move(call)]
+    {
+        if (!alive.expired())
+            call();
+    };
 }
 
 void YKorvantaShellEditor::ShowMainMenu()

@@ -72,12 +72,12 @@ YMessageDialogWindow::YMessageDialogWindow(YControl* owner, const YString& capti
 }
 
 void YMessageDialogWindow::ShowMessage(const YContent& text, YControl* owner,
-                                       const YString& caption)
+                                       const YString& caption, std::function<void()> then)
 {
     const YString shownCaption =
         caption.IsEmpty() ? YTranslate(YString::FromLiteral("Information")) : caption;
     auto window = std::make_unique<YMessageDialogWindow>(owner, shownCaption, text,
                                                          YContent::FromStdBitmap(2, 0), 1, 0);
     window->GetButton(0)->SetContent(YContent::FromStdIcon(29, 0));
-    ShowBox(std::move(window), owner, nullptr);
+    ShowBox(std::move(window), owner, ThenOf(std::move(then)));
 }

@@ -27,12 +27,15 @@ public:
                          const YContent& icon, int32_t buttonCount, int32_t defaultButton);
 
     // The boxes return at once and run over the owner until the user ends them; meanwhile
-    // no cursor is forced.
+    // no cursor is forced. What comes after a box runs in then, once it has closed (and not
+    // when the owner went first).
     // An information message with one confirming button; an empty caption shows
     // "Information".
-    static void ShowMessage(const YContent& text, YControl* owner, const YString& caption);
+    static void ShowMessage(const YContent& text, YControl* owner, const YString& caption,
+                            std::function<void()> then = nullptr);
     // A failure with one "Close" button; an empty caption shows "Error".
-    static void ShowError(const YContent& text, YControl* owner, const YString& caption);
+    static void ShowError(const YContent& text, YControl* owner, const YString& caption,
+                          std::function<void()> then = nullptr);
     // A yes-or-no question; then hears true only when "Yes" ended it (and nothing when the
     // owner went first). Yes or No is the default and focused button; Escape does not close
     // it. An empty caption shows "Question".
@@ -61,6 +64,8 @@ private:
     // Shows a box made for one showing over its owner.
     static void ShowBox(std::unique_ptr<YMessageDialogWindow> window, YControl* owner,
                         YModalContinuation then);
+    // The continuation that runs then whatever the box's result; none without.
+    static YModalContinuation ThenOf(std::function<void()> then);
 
     YStatic* m_infoStatic = nullptr;
     YStatic* m_imageStatic = nullptr;

@@ -33,12 +33,20 @@ void YMessageDialogWindow::ShowBox(std::unique_ptr<YMessageDialogWindow> window,
                   });
 }
 
-void YMessageDialogWindow::ShowError(const YContent& text, YControl* owner, const YString& caption)
+YModalContinuation YMessageDialogWindow::ThenOf(std::function<void()> then)
+{
+    if (!then)
+        return nullptr;
+    return [then = std::move(then)](int32_t) { then(); };
+}
+
+void YMessageDialogWindow::ShowError(const YContent& text, YControl* owner, const YString& caption,
+                                     std::function<void()> then)
 {
     auto window = std::make_unique<YMessageDialogWindow>(
         owner, CaptionOr(caption, "Error"), text, YContent::FromStdBitmap(4, 0), 1, 0);
     SetButton(window->GetButton(0), "Close", 16, 1);
-    ShowBox(std::move(window), owner, nullptr);
+    ShowBox(std::move(window), owner, ThenOf(std::move(then)));
 }
 
 std::unique_ptr<YMessageDialogWindow> YMessageDialogWindow::MakeQuestion(const YContent& text,

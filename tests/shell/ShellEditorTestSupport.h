@@ -371,6 +371,21 @@ protected:
             m_watcher.join();
         m_queued = false;
     }
+    // Runs the GUI thread's messages and posted calls as a host's loop does until the watch's
+    // poll has answered true (or the watch gave up after its twenty seconds), then what is
+    // left: dialogs return at once and requests run aside, so what a command shows comes while
+    // the loop turns.
+    void RunUntilWatched()
+    {
+        while (m_watching)
+        {
+            Settle();
+            YEventProcessor::GetGlobal().ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        StopWatching();
+        Run();
+    }
 
     TestFolder folder;
     ScopedEnvironment env;

@@ -350,6 +350,20 @@ protected:
             m_watcher.join();
         Run();
     }
+    // Runs the GUI thread's messages and posted calls as a host's loop does until the watcher
+    // has answered every window it was given and the last one has gone (or gave up after its
+    // twenty seconds), then what the last answer posted: the boxes return at once, and a
+    // request runs aside, so what a command shows comes while the loop turns.
+    void RunUntilAnswered()
+    {
+        while (m_watching)
+        {
+            Settle();
+            YEventProcessor::GetGlobal().ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        StopWatching();
+    }
     // Types the text into the control as the user would: a click into it, then the keys.
     void TypeInto(YControl& control, const std::string& text)
     {

@@ -87,7 +87,7 @@ TEST_F(OutputGainTest, AFailingStepRestoresEverything)
         });
     AnswerNextBox();
     ClickOn(SetButton());
-    StopWatching();
+    RunUntilWatched();
     EXPECT_EQ(waits, 10);
     EXPECT_EQ(boxTexts, std::vector<std::string>{"The audio went away."});
     EXPECT_FALSE(shell->automaticGain);
@@ -121,7 +121,7 @@ TEST_F(OutputGainTest, TheGuiRunsDuringTheWaitsAndCancelAppliesNothing)
             return CancelAt(step, 10);
         });
     ClickOn(SetButton());
-    StopWatching();
+    RunUntilWatched();
     EXPECT_TRUE(postedRanInTime) << "posted calls run during the waits";
     EXPECT_TRUE(repainted) << "the editor paints during the waits";
     EXPECT_TRUE(cancelOffered) << "the progress window offers Cancel";
