@@ -238,6 +238,19 @@ protected:
         return false;
     }
     static int32_t ForcedCursor() { return YWindows::GetGlobal()->GetForcedCursor(); }
+    // Runs the loop as a host does while a measurement's progress window stands over the
+    // editor: the command returned at once, and its steps run from the window's timer.
+    void RunWhileMeasuring()
+    {
+        for (int i = 0; i < 20000 && Editor() != nullptr && HasProgressWindow(); ++i)
+        {
+            Settle();
+            YEventProcessor::GetGlobal().ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(Editor() != nullptr && HasProgressWindow()) << "the measurement ended";
+        Run();
+    }
 
     // Runs the poll on the GUI thread about every millisecond, also inside modal loops,
     // until it answers true.
