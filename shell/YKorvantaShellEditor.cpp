@@ -676,22 +676,32 @@ void YKorvantaShellEditor::OnEditStyle()
     YRunGuarded("YSpecialEventTarget::OnEditStyle",
                 [&]
                 {
-                    try
-                    {
-                        YStyle* style = m_editor.GetStyle();
-                        if (style == nullptr)
-                            return;
-                        style->ShowConfigurationDialog(&m_editor);
-                        YXMLItem settings("StyleConfiguration");
-                        style->StoreSettings(settings);
-                        settings.SaveToFile(YKorvantaAudioEffectPlugin::GetStyleSettingsPath(),
-                                            false, YString("utf-8"));
-                        if (m_shell.hostAdapter != nullptr)
-                            m_shell.hostAdapter->ChangeEditorSize(m_editor.GetCurrentSize());
-                    }
-                    catch (const YException&)
-                    {
-                        // The style stays as the dialog left it.
-                    }
+                    YStyle* style = m_editor.GetStyle();
+                    if (style == nullptr)
+                        return;
+                    // What the window left is stored once the user has ended it.
+                    style->ShowConfigurationDialog(
+                        &m_editor, [this, style, alive = std::weak_ptr<bool>(m_alive)](bool)
+                        {
+                            if (!alive.expired())
+                                StoreStyle(*style);
+                        });
                 });
+}
+
+void YKorvantaShellEditor::StoreStyle(YStyle& style)
+{
+    try
+    {
+        YXMLItem settings("StyleConfiguration");
+        style.StoreSettings(settings);
+        settings.SaveToFile(YKorvantaAudioEffectPlugin::GetStyleSettingsPath(), false,
+                            YString("utf-8"));
+        if (m_shell.hostAdapter != nullptr)
+            m_shell.hostAdapter->ChangeEditorSize(m_editor.GetCurrentSize());
+    }
+    catch (const YException&)
+    {
+        // The style stays as the dialog left it.
+    }
 }

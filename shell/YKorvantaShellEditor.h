@@ -17,6 +17,7 @@ class YEdit;
 class YKorvantaAudioEffectPlugin;
 class YMenu;
 class YMultiLineEdit;
+class YStyle;
 class YXMLItem;
 struct YUpdateCheckResult;
 
@@ -103,6 +104,8 @@ private:
     std::function<void()> WhileAlive(std::function<void()> call);
     void OpenWebPage(const char* path);
     void ResetSizeAndStyle();
+    // The style's settings into the style file, and the editor's size to the host.
+    void StoreStyle(YStyle& style);
     void ShowUpdateCheckResult(const YUpdateCheckResult& result);
     // A note window this object shows and what its OK sends.
     struct NoteSending

@@ -428,16 +428,18 @@ void YEqualizerEditorContents::ShowAreasMenu(YControl* sender)
     const bool edit = areasEditor->GetPresets().ShowPresetMenu(
         sender, Tr("Shows a preset editor providing additional features."),
         Tr("Closes this menu."));
-    if (edit && alive.IsAlive())
-        areasEditor->ShowModal(sender);
     if (!alive.IsAlive())
-    {
         // Only what this command made: the contents and the controls are gone.
-        areasEditor.reset();
+        return;
+    if (!edit)
+    {
+        InvalidateCurve();
         return;
     }
-    InvalidateCurve();
-    areasEditor.reset();
+    // The editor shows over the button and returns; its end redraws the curve. The
+    // continuation holds the graph the window edits until the window has gone.
+    YControl::ShowModalOnce(std::move(areasEditor), sender,
+                            [this, graphs](int32_t) { InvalidateCurve(); });
 }
 
 void YCreateEqualizerEditorContents(YObject* effect, void* place)

@@ -156,10 +156,10 @@ inline std::string ShownOf(const YContent& content)
 class RecordingStyle : public YTexturedStyle
 {
 public:
-    bool ShowConfigurationDialog(YControl* parent) override
+    void ShowConfigurationDialog(YControl* parent, std::function<void(bool)> then) override
     {
         dialogParents.push_back(parent);
-        return false;
+        then(false);
     }
     std::vector<YControl*> dialogParents;
 };

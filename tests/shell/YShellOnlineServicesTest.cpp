@@ -386,6 +386,8 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileExchangeNowWaitsKeepsTheExcha
         ChooseFromMainMenu(Tag::SettingsTag);
         auto* settings = dynamic_cast<YWindow*>(shell->settingsWindow);
         ASSERT_NE(settings, nullptr);
+        ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
+        // Watched from the click on, which started the exchange: a box shown already stays.
         std::vector<std::string> texts;
         WatchUntil(
             [&]
@@ -399,8 +401,6 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileExchangeNowWaitsKeepsTheExcha
                 backend->RequestClose(system->GetWindowHandle(box));
                 return true;
             });
-        ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
-        Run();
         RunUntilWatched();
         EXPECT_TRUE(server.WaitForFinished(1));
         EXPECT_EQ(shell->editorWindow, nullptr);
