@@ -479,6 +479,9 @@ public:
     // after the continuation (also when the continuation does not run).
     static void ShowModalOnce(std::unique_ptr<YControl> window, YControl* owner,
                               YModalContinuation then);
+    // The same for a window that goes with what holds it (a menu and its window).
+    static void ShowModalOnce(std::unique_ptr<YControl> holder, YControl& window, YControl* owner,
+                              YModalContinuation then);
     // What a dialog shown with a continuation keeps while it runs.
     struct ModalRun;
     // Ends the dialog that ShowModal with a continuation runs, with the result (result 0

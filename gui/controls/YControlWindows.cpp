@@ -451,11 +451,17 @@ void YControl::ShowModal(YControl* owner, YModalContinuation then)
 void YControl::ShowModalOnce(std::unique_ptr<YControl> window, YControl* owner,
                              YModalContinuation then)
 {
+    YControl& shown = *window;
+    ShowModalOnce(std::move(window), shown, owner, std::move(then));
+}
+
+void YControl::ShowModalOnce(std::unique_ptr<YControl> holder, YControl& window, YControl* owner,
+                             YModalContinuation then)
+{
     auto run = std::make_unique<ModalRun>();
     run->then = std::move(then);
-    YControl* shown = window.get();
-    run->self = std::move(window);
-    shown->ShowModalRun(owner, std::move(run));
+    run->self = std::move(holder);
+    window.ShowModalRun(owner, std::move(run));
 }
 
 void YControl::ShowModalRun(YControl* owner, std::unique_ptr<ModalRun> run)
