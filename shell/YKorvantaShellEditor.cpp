@@ -266,6 +266,12 @@ void YRunAside(YControl* window, std::function<void()> work,
     aside->Start(std::move(work), progressText);
 }
 
+void YCancelAside(YControl* window)
+{
+    if (window != nullptr)
+        window->GetAttachments().Remove(AsideWorkTag);
+}
+
 // --- The companion
 
 YKorvantaShellEditor::YKorvantaShellEditor(YKorvantaAudioEffectPlugin& shell, YWindow& editor)

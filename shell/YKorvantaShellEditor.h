@@ -148,6 +148,8 @@ void YRunAside(YControl* window, std::function<void()> work,
                std::function<void(std::exception_ptr failure)> done,
                const YString& progressText = YString());
 inline constexpr int32_t YAsideWorkJoinBound = 3000; // milliseconds
+// Cancels the work the window runs aside, as its end would; nothing without.
+void YCancelAside(YControl* window);
 
 // The note window: an info text, the sender's e-mail, the note and OK or Cancel.
 class YNoteWindow : public YWindow

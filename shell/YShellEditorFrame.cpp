@@ -11,6 +11,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YMessageDialogWindow.h"
+#include "gui/menus/YMenu.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YSelector.h"
 #include "gui/controls/YStatic.h"
@@ -398,6 +399,15 @@ void YShellEditorFrame::RefreshSlotSelector()
 void YShellEditorFrame::OnRefreshPosted(const YOnNotifyParams&)
 {
     RefreshSlotSelector();
+}
+
+void YShellEditorFrame::EditorClosed()
+{
+    YCancelAside(&m_editor);
+    // A popup menu ends with the editor; dialogs hide with it and come back when it opens.
+    for (YMenu* menu : {m_companion->GetMainMenu(), m_companion->GetChannelModeMenu()})
+        if (menu != nullptr && menu->GetMenuWindow()->IsWindowShown())
+            menu->CancelMenu();
 }
 
 void YShellEditorFrame::UpdateEditor()
