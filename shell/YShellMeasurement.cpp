@@ -214,24 +214,26 @@ struct WaitCursor
 
 } // namespace
 
-// The automatic gain on for a measurement's time: off again, and processing set up without it,
-// when it goes, however the measurement ends.
+// The automatic gain on for a measurement's time, and the wait cursor: the gain as it was, and
+// processing set up again, when it goes, however the measurement ends.
 struct MeasuringGain
 {
-    explicit MeasuringGain(YKorvantaAudioEffectPlugin& measured) : shell(measured)
+    explicit MeasuringGain(YAudioEffectPluginToAudioPluginAdapter& measured)
+        : plugin(measured), before(measured.automaticGain)
     {
-        shell.automaticGain = true;
-        shell.InitProcessing();
+        plugin.automaticGain = true;
+        plugin.InitProcessing();
     }
     ~MeasuringGain()
     {
-        shell.automaticGain = false;
-        shell.InitProcessing();
+        plugin.automaticGain = before;
+        plugin.InitProcessing();
     }
     MeasuringGain(const MeasuringGain&) = delete;
     MeasuringGain& operator=(const MeasuringGain&) = delete;
 
-    YKorvantaAudioEffectPlugin& shell;
+    YAudioEffectPluginToAudioPluginAdapter& plugin;
+    bool before;
     WaitCursor cursor;
 };
 
@@ -356,27 +358,7 @@ void YMultiParameterCommands::AutoGain(MultiParameterEditor& editor)
     constexpr int32_t Steps = YShellEditorFrame::MeasurementSteps;
     // The measurement runs for the command's time only, however it ends (also with the
     // editor, which takes the steps' window and what they hold).
-    struct Measuring
-    {
-        Measuring(YAudioEffectPluginToAudioPluginAdapter& measured)
-            : plugin(measured), automaticGain(measured.automaticGain)
-        {
-            plugin.automaticGain = true;
-            plugin.InitProcessing();
-        }
-        ~Measuring()
-        {
-            plugin.automaticGain = automaticGain;
-            plugin.InitProcessing();
-        }
-        Measuring(const Measuring&) = delete;
-        Measuring& operator=(const Measuring&) = delete;
-
-        YAudioEffectPluginToAudioPluginAdapter& plugin;
-        bool automaticGain;
-        WaitCursor cursor;
-    };
-    auto measuring = std::make_shared<Measuring>(plugin);
+    auto measuring = std::make_shared<MeasuringGain>(plugin);
     const int32_t banks = std::clamp(m.BankCount, 2, MultiParameterEditor::BankColumnCount);
     auto goTo = [&m, banks](int32_t bank)
     {

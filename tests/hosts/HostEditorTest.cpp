@@ -49,6 +49,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/gui/controls/ShownModal.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/gui/state/StateTestSupport.h"
 #include "tests/hosts/TestVstData.h"
@@ -1261,21 +1262,6 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
 
 // --- Modal windows inside a host's loop
 
-// The deepest shown modal window among those the window owns, or null.
-YWindow* ShownModalOver(YControl* window)
-{
-    if (window == nullptr)
-        return nullptr;
-    for (YWindow* owned : window->GetOwnedWindows())
-    {
-        if (YWindow* deeper = ShownModalOver(owned))
-            return deeper;
-        if (owned->IsModalDialog() && owned->IsWindowShown())
-            return owned;
-    }
-    return nullptr;
-}
-
 YProgressWindow* ShownProgressOver(YControl& window)
 {
     for (YWindow* owned : window.GetOwnedWindows())
@@ -1412,7 +1398,7 @@ public:
             Later(
                 [editor]
                 {
-                    while (YWindow* modal = ShownModalOver(editor()))
+                    while (YWindow* modal = FindShownModal(editor()))
                         modal->Close(2);
                 });
             system->SendForceExecuteEvents();
@@ -1463,7 +1449,7 @@ public:
     // The message box shown over the editor whose text starts so, or null.
     static YMessageDialogWindow* BoxSaying(YControl* window, const std::string& start)
     {
-        auto* box = dynamic_cast<YMessageDialogWindow*>(ShownModalOver(window));
+        auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(window));
         if (box == nullptr || box->GetButton(0)->GetCurrentSize().width < 2)
             return nullptr;
         const YString text = box->GetInfoStatic()->GetContent()->text;
@@ -1532,7 +1518,7 @@ TEST_F(HostModalTest, AQuestionLeavesTheHostsLoopTurningAndItsAnswerActsThroughB
         ASSERT_TRUE(loop.Until([&] { return BoxSaying(window, done) != nullptr; }));
         EXPECT_EQ(YConfiguration(*shell).GetDefaultSize().width, 0) << "Yes reset the size";
         ClickIn(*BoxSaying(window, done)->GetButton(0));
-        EXPECT_TRUE(loop.Until([&] { return ShownModalOver(window) == nullptr; }));
+        EXPECT_TRUE(loop.Until([&] { return FindShownModal(window) == nullptr; }));
         EXPECT_TRUE(window->Flags().Enabled());
         EXPECT_FALSE(loop.Released()) << "no host call was held";
         if (view != nullptr)
@@ -1602,7 +1588,7 @@ TEST_F(HostModalTest, Vst2UpdateCheckAgainstASilentServerLeavesTheIdleCallsPromp
         << "the cancel ended the wait";
     for (int i = 0; i < 50; ++i)
         loop.Turn();
-    EXPECT_EQ(ShownModalOver(rig.Window()), nullptr) << "a cancelled check tells nothing";
+    EXPECT_EQ(FindShownModal(rig.Window()), nullptr) << "a cancelled check tells nothing";
     EXPECT_TRUE(rig.Window()->Flags().Enabled());
 
     // The host closes the editor while the request waits.
@@ -1623,7 +1609,7 @@ TEST_F(HostModalTest, Vst2UpdateCheckAgainstASilentServerLeavesTheIdleCallsPromp
         loop.Turn();
     EXPECT_TRUE(rig.Window()->Flags().Enabled());
     EXPECT_EQ(ShownProgressOver(*rig.Window()), nullptr);
-    const YWindow* left = ShownModalOver(rig.Window());
+    const YWindow* left = FindShownModal(rig.Window());
     EXPECT_EQ(left, nullptr) << Ascii(left != nullptr ? left->GetCaption() : YString());
 }
 
@@ -1636,7 +1622,7 @@ TEST_F(HostModalTest, Vst2ClosingOrDestroyingWithAMenuOrDialogOpenEndsThemCleanl
 {
     using Shows = std::function<bool(YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor&)>;
     const Shows question = [](YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor& window)
-    { return dynamic_cast<YMessageDialogWindow*>(ShownModalOver(&window)) != nullptr; };
+    { return dynamic_cast<YMessageDialogWindow*>(FindShownModal(&window)) != nullptr; };
     const struct
     {
         const char* name;
@@ -1720,13 +1706,13 @@ TEST_F(HostModalTest, Vst2ClosingOrDestroyingWithAMenuOrDialogOpenEndsThemCleanl
                     [&]
                     {
                         if (auto* box = dynamic_cast<YMessageDialogWindow*>(
-                                ShownModalOver(rig->Window())))
+                                FindShownModal(rig->Window())))
                             box->Close(1);
-                        return ShownModalOver(rig->Window()) == nullptr;
+                        return FindShownModal(rig->Window()) == nullptr;
                     });
             }
             EXPECT_TRUE(rig->Window()->Flags().Enabled()) << "the editor takes input again";
-            EXPECT_EQ(ShownModalOver(rig->Window()), nullptr);
+            EXPECT_EQ(FindShownModal(rig->Window()), nullptr);
             EXPECT_FALSE(loop.Released()) << "no host call was held";
             rig->Dispatch(effEditClose);
         }

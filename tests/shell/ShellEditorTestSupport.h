@@ -390,12 +390,7 @@ protected:
     // the loop turns.
     void RunUntilWatched()
     {
-        while (m_watching)
-        {
-            Settle();
-            YEventProcessor::GetGlobal().ProcessPendingEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        RunWhile(m_watching);
         StopWatching();
         Run();
     }

@@ -33,6 +33,7 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/controls/ShownModal.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/plugin/TestAudioPlugin.h"
@@ -51,21 +52,6 @@ inline std::string PluginConfigurationValue(const char* name)
     YXMLItem tree;
     YConfiguration::LoadPluginConfiguration(tree);
     return Ascii(tree.GetAttribute(YString::FromAnsi(name), YString("(none)")));
-}
-
-// The deepest shown modal window among the windows the window owns, or null.
-inline YWindow* FindShownModal(YControl* window)
-{
-    if (window == nullptr)
-        return nullptr;
-    for (YWindow* owned : window->GetOwnedWindows())
-    {
-        if (YWindow* deeper = FindShownModal(owned))
-            return deeper;
-        if (owned->IsModalDialog() && owned->IsWindowShown())
-            return owned;
-    }
-    return nullptr;
 }
 
 // The programs the shell started, instead of starting them.
@@ -356,12 +342,7 @@ protected:
     // request runs aside, so what a command shows comes while the loop turns.
     void RunUntilAnswered()
     {
-        while (m_watching)
-        {
-            Settle();
-            YEventProcessor::GetGlobal().ProcessPendingEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        RunWhile(m_watching);
         StopWatching();
     }
     // Types the text into the control as the user would: a click into it, then the keys.

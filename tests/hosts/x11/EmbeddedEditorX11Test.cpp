@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,11 @@ namespace
 
 class EmbeddedEditor : public X11HostTest
 {
+protected:
+    // The editor's Settings button clicked in the host's window and, in the main menu it opens
+    // (which takes the keyboard once the server shows it), the entry's row clicked on the screen.
+    void ChooseFromMainMenu(const std::function<void()>& turn, YKorvantaAudioEffectPlugin& shell,
+                            int64_t tag);
 };
 
 Vst2::VstIntPtr QuietHost(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32, Vst2::VstIntPtr,
@@ -317,6 +323,42 @@ void ClickScreen(Display* display, const YPoint& at)
     XSync(display, False);
 }
 
+void EmbeddedEditor::ChooseFromMainMenu(const std::function<void()>& turn,
+                                        YKorvantaAudioEffectPlugin& shell, int64_t tag)
+{
+    YAudioPlugin::YEditor* editor = YHostEditorWindow(shell);
+    ASSERT_NE(editor, nullptr);
+    YCaptionButton* settings = nullptr;
+    for (YCaptionButton* button : editor->GetCaptionButtons())
+        if (button->name == YString::FromLiteral("settings"))
+            settings = button;
+    ASSERT_NE(settings, nullptr);
+    YButton* shown = FindShownCaptionButton(editor, settings);
+    ASSERT_NE(shown, nullptr);
+    const YPoint at = shown->GetPositionInWindow();
+    const YSize size = shown->GetCurrentSize();
+    Click(at.x + size.width / 2, at.y + size.height / 2);
+    YMenu* menu = nullptr;
+    ASSERT_TRUE(Until(turn,
+                      [&]
+                      {
+                          menu = dynamic_cast<YMenu*>(shell.mainMenu);
+                          return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
+                      }));
+    for (int i = 0; i < 10; ++i)
+        turn();
+    int32_t entry = -1;
+    for (int32_t i = 0; i < menu->GetCount(); ++i)
+        if (menu->GetItem(i)->tag == tag)
+            entry = i;
+    ASSERT_GE(entry, 0);
+    const YRectangle r = menu->GetItemRect(entry);
+    const YPoint list = menu->GetPositionInWindow();
+    const YPoint window = menu->GetMenuWindow()->GetPosition();
+    ClickScreen(other, YPoint{window.x + list.x + (r.left + r.right) / 2,
+                              window.y + list.y + (r.top + r.bottom) / 2});
+}
+
 // Windows close when they lose the keyboard, as the built library sets it, for the test's life.
 struct ClosingOnFocusLoss
 {
@@ -342,39 +384,7 @@ TEST_F(EmbeddedEditor, TheMIDISettingsChosenFromTheMainMenuStayWhenTheMenuGivesU
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     };
     ExpectPainted(turn, "editor-main-menu-vst2.png");
-    YAudioPlugin::YEditor* editor = YHostEditorWindow(*shell);
-    ASSERT_NE(editor, nullptr);
-    YCaptionButton* settings = nullptr;
-    for (YCaptionButton* button : editor->GetCaptionButtons())
-        if (button->name == YString::FromLiteral("settings"))
-            settings = button;
-    ASSERT_NE(settings, nullptr);
-    YButton* shown = FindShownCaptionButton(editor, settings);
-    ASSERT_NE(shown, nullptr);
-
-    const YPoint at = shown->GetPositionInWindow();
-    const YSize size = shown->GetCurrentSize();
-    Click(at.x + size.width / 2, at.y + size.height / 2);
-    YMenu* menu = nullptr;
-    ASSERT_TRUE(Until(turn,
-                      [&]
-                      {
-                          menu = dynamic_cast<YMenu*>(shell->mainMenu);
-                          return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
-                      }));
-    // The menu takes the keyboard once the server shows it.
-    for (int i = 0; i < 10; ++i)
-        turn();
-    int32_t entry = -1;
-    for (int32_t i = 0; i < menu->GetCount(); ++i)
-        if (menu->GetItem(i)->tag == YKorvantaShellEditor::MidiSettingsTag)
-            entry = i;
-    ASSERT_GE(entry, 0);
-    const YRectangle r = menu->GetItemRect(entry);
-    const YPoint list = menu->GetPositionInWindow();
-    const YPoint window = menu->GetMenuWindow()->GetPosition();
-    ClickScreen(other, YPoint{window.x + list.x + (r.left + r.right) / 2,
-                              window.y + list.y + (r.top + r.bottom) / 2});
+    ChooseFromMainMenu(turn, *shell, YKorvantaShellEditor::MidiSettingsTag);
     ASSERT_TRUE(Until(turn, [&] { return shell->controllerEditor.window != nullptr; }))
         << "the entry opened the MIDI settings";
     for (int i = 0; i < 30; ++i)
@@ -561,35 +571,7 @@ TEST_F(EmbeddedEditor, AQuestionOverTheEditorLeavesTheHostsLoopTurningAndYesActs
     ExpectPainted(turn, "editor-before-the-question-vst2.png");
     YAudioPlugin::YEditor* editor = YHostEditorWindow(*shell);
     ASSERT_NE(editor, nullptr);
-    YCaptionButton* settings = nullptr;
-    for (YCaptionButton* button : editor->GetCaptionButtons())
-        if (button->name == YString::FromLiteral("settings"))
-            settings = button;
-    ASSERT_NE(settings, nullptr);
-    YButton* shown = FindShownCaptionButton(editor, settings);
-    ASSERT_NE(shown, nullptr);
-    const YPoint at = shown->GetPositionInWindow();
-    const YSize size = shown->GetCurrentSize();
-    Click(at.x + size.width / 2, at.y + size.height / 2);
-    YMenu* menu = nullptr;
-    ASSERT_TRUE(Until(turn,
-                      [&]
-                      {
-                          menu = dynamic_cast<YMenu*>(shell->mainMenu);
-                          return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
-                      }));
-    for (int i = 0; i < 10; ++i)
-        turn();
-    int32_t entry = -1;
-    for (int32_t i = 0; i < menu->GetCount(); ++i)
-        if (menu->GetItem(i)->tag == YKorvantaShellEditor::ResetSizeAndStyleTag)
-            entry = i;
-    ASSERT_GE(entry, 0);
-    const YRectangle r = menu->GetItemRect(entry);
-    const YPoint list = menu->GetPositionInWindow();
-    const YPoint window = menu->GetMenuWindow()->GetPosition();
-    ClickScreen(other, YPoint{window.x + list.x + (r.left + r.right) / 2,
-                              window.y + list.y + (r.top + r.bottom) / 2});
+    ChooseFromMainMenu(turn, *shell, YKorvantaShellEditor::ResetSizeAndStyleTag);
     ASSERT_TRUE(Until(turn, [&] { return ShownBoxOver(editor) != nullptr; }))
         << "the host's call returned while the question shows";
     const int32_t before = turns;
