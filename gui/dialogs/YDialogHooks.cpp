@@ -12,11 +12,11 @@ namespace
 // One line, vertically centred.
 constexpr uint8_t OneLineText = 24;
 
-bool EnterValueText(const YControlValue::TextEntry& entry, YString& answer)
+void EnterValueText(const YControlValue::TextEntry& entry,
+                    std::function<void(const YString& answer)> confirmed)
 {
-    answer = entry.text;
-    return YEditTextDialog::ExecuteModal(YContent(), answer, true, entry.owner, entry.caption,
-                                         entry.filter, false);
+    YEditTextDialog::Execute(YContent(), entry.text, true, entry.owner, entry.caption, entry.filter,
+                             false, std::move(confirmed));
 }
 
 void ShowEditError(YControl* over, const YString& message)

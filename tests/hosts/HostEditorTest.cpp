@@ -1389,8 +1389,8 @@ class HostModalTest : public HostEditorTest
 {
 public:
 
-    // What the loop's release does on the GUI thread: every modal window over the editor is
-    // cancelled, which ends a nested loop that runs it.
+    // What the loop's release does on the GUI thread: the deepest modal window over the editor
+    // is cancelled, which ends a nested loop that runs it.
     std::function<void()> CancelModalsOver(std::function<YControl*()> editor)
     {
         return [this, editor]
@@ -1398,7 +1398,8 @@ public:
             Later(
                 [editor]
                 {
-                    while (YWindow* modal = FindShownModal(editor()))
+                    // The deepest first; one still held is closed by the next release.
+                    if (YWindow* modal = FindShownModal(editor()))
                         modal->Close(2);
                 });
             system->SendForceExecuteEvents();
