@@ -475,12 +475,13 @@ void YControlValue::ShowGroupedMenu(const std::vector<YContent>& contents,
     if (windows != nullptr && windows->GetWindowSystem() != nullptr &&
         windows->GetWindowSystem()->GetCursorPosition(pointer))
         window->MoveToScreenPosition(pointer);
-    const YLivenessToken alive = GetLivenessToken();
-    const int32_t result = window->ShowModal(this);
-    // A posted call of the loop may have destroyed the control.
-    if (!alive.IsAlive() || result < 100)
-        return;
-    ValueMenuChoice(result - 100);
+    // The menu returns at once; its choice comes while this control (its owner) is there.
+    ShowModalOnce(std::move(window), this,
+                  [this](int32_t result)
+                  {
+                      if (result >= 100)
+                          ValueMenuChoice(result - 100);
+                  });
 }
 
 void YControlValue::ShowPlainMenu(const std::vector<YString>& texts)
