@@ -249,6 +249,8 @@ YSpectralAnalyzerGraphsT<T, P>::YSpectralAnalyzerGraphsT(Analyzer& analyzer)
 
 template <typename T, int32_t P> YSpectralAnalyzerGraphsT<T, P>::~YSpectralAnalyzerGraphsT()
 {
+    // The settings window points into the display: it goes first.
+    m_shownSettings.reset();
     ReleaseEditor();
     Analyzer* analyzer = m_analyzer;
     // Nothing of the graphs is touched any more: their owners may have taken some already.

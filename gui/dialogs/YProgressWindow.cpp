@@ -321,6 +321,14 @@ void YProgressWindow::OnCancelClicked(const YOnClickParams&)
 {
     const YContent question =
         YContent::FromText(Translated("Are you sure you want to cancel the operation?"), 24);
-    if (YMessageDialogWindow::AskQuestion(question, this, false, YString()))
-        *m_cancelFlag = true;
+    // The answer reaches only a window that is still there: the box is shown over it.
+    YMessageDialogWindow::AskQuestion(question, this, false, YString(),
+                                      [this](bool yes)
+                                      {
+                                          if (!yes)
+                                              return;
+                                          *m_cancelFlag = true;
+                                          if (onCancelled)
+                                              onCancelled();
+                                      });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/YContent.h"
 #include "gui/controls/YWindow.h"
@@ -49,6 +50,9 @@ public:
 
     // Raised by a confirmed Cancel; callers may read it to leave their loop early.
     const bool* GetCancelFlag() const noexcept { return m_cancelFlag; }
+    // Called once a confirmed Cancel has raised the flag, for callers that do not wait in a
+    // loop of their own.
+    std::function<void()> onCancelled;
     double GetLevelValue(int32_t level) const;
     YProgressBar* GetBar(int32_t level) const;
     YStatic* GetLine(int32_t level) const;

@@ -257,6 +257,8 @@ TEST_F(ProgressWindows, CancelAsksAndOnlyYesMakesTheNextUpdateThrow)
             });
         backend->Advance(1000);
         EXPECT_NO_THROW(window->SetProgress(value += 1.0)); // the pump runs the click
+        // The question opened from the click and returned; the user answers it afterwards.
+        Run();
         EXPECT_EQ(question, "Are you sure you want to cancel the operation?");
         EXPECT_EQ(defaultValue, 4) << "No is the default";
         EXPECT_EQ(*window->GetCancelFlag(), yes);
