@@ -47,9 +47,9 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
     if (noUpdate && m_ramping[index].load(std::memory_order_relaxed) &&
         m_rampThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
     {
-        // A ramp step: the filters take it, the value written stays for whoever reads it.
+        // A ramp step: the filters take it, the value written stays for whoever reads it
+        // (the model counts the step as a change of the bands).
         m_model.SetBandRamp(index, v);
-        m_model.NoteBandChange();
         return;
     }
     // The editor's controls read and write the same fields on the GUI thread.

@@ -33,6 +33,9 @@ public:
     // editor, its reports to the host and the host's reads never see an older value, and a
     // write that comes during the ramp is not overwritten by its next step.
     void SetInterpolating(int32_t index, bool on) override;
+    // Every step of a ramp, its end included, marks the filters for a rebuild at the
+    // processing's next block (YEqualizerBase::SetBandRamp).
+    bool RampStepsReachProcessing() override { return true; }
     uint64_t ValueChanges() override { return m_model.BandChanges(); }
 
     // Sends the parameters first..last of the band whose values moved since last sent.

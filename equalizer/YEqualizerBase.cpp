@@ -235,14 +235,29 @@ int32_t YEqualizerBase::BandTypeOf(double v) noexcept
 
 void YEqualizerBase::SetBandRamp(int32_t index, double value) noexcept
 {
-    if (index >= 0 && index < BandParameterCount)
-        m_bandRamps[index].store(value, std::memory_order_relaxed);
+    if (index < 0 || index >= BandParameterCount)
+        return;
+    m_bandRamps[index].store(value, std::memory_order_relaxed);
+    // The ramp's value first: a rebuild that finds the bit reads it (or NaN, the end).
+    const uint64_t bit = uint64_t(1) << index;
+    if (std::isnan(value))
+        m_runningRamps.fetch_and(~bit, std::memory_order_release);
+    else if ((m_runningRamps.load(std::memory_order_relaxed) & bit) == 0)
+        m_runningRamps.fetch_or(bit, std::memory_order_release);
+    m_rampChanges.fetch_add(1, std::memory_order_acq_rel);
+    // The processing rebuilds at its next block.
+    m_filtersDirty.store(true, std::memory_order_release);
 }
 
 void YEqualizerBase::ApplyRamps(int32_t band, BandPoint& values) const
 {
+    // Only the parameters whose ramps run.
+    const uint64_t running =
+        m_runningRamps.load(std::memory_order_acquire) >> (band * ParametersPerBand);
     for (int32_t p = 0; p < ParametersPerBand; ++p)
     {
+        if ((running & (uint64_t(1) << p)) == 0)
+            continue;
         const double v = m_bandRamps[band * ParametersPerBand + p].load(std::memory_order_relaxed);
         if (!std::isnan(v))
             StoreBandParameter(values, p, v);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "dsp/filters/YAudioFilters.h"
 #include "equalizer/YEqualizerFilterSet.h"
@@ -98,7 +99,8 @@ public:
         // Takes over every field of another band, each stored on its own, so that readers
         // on other threads see each field either as it was or as it becomes.
         void StoreFrom(const BandPoint& other);
-        // Whether every field equals the other band's (NaN equals nothing).
+        // Whether every field, each of this band's loaded on its own, equals the other band's
+        // (NaN equals nothing).
         bool SameAs(const BandPoint& other) const;
     };
 
@@ -140,10 +142,15 @@ public:
     // Rebuilds the filter sections from the model and hands them to the processing. Every
     // change of a band, a pass filter or the auto-listen state ends in a call of it.
     virtual void UpdateFilters();
-    // A count that moves with every change of the bands (their edits and loads, and every
-    // rebuild request, in which each change ends), so that a reader of the band values can
-    // tell that they stayed.
-    uint64_t BandChanges() const noexcept { return m_bandChanges.load(std::memory_order_acquire); }
+    // A count that moves with every change of the bands (their edits and loads, every rebuild
+    // request, in which each change ends, and every step of a ramp), so that a reader of the
+    // band values can tell that they stayed.
+    uint64_t BandChanges() const noexcept
+    {
+        return m_bandChanges.load(std::memory_order_acquire) +
+               m_rampChanges.load(std::memory_order_acquire);
+    }
+    // Counts a change of band fields; every writer of a field calls it after the write.
     void NoteBandChange() noexcept { m_bandChanges.fetch_add(1, std::memory_order_acq_rel); }
 
     // When forced, or when the list does not hold exactly 8 bands, makes it hold the 8
@@ -178,14 +185,13 @@ public:
     static int32_t BandTypeOf(double v) noexcept;
     // The processing's ramp of a band parameter while a block moves it gradually: the filters
     // take the ramp's value, while the band keeps the one the editor or the host wrote, which
-    // is what they read back and report. NaN ends the ramp. Any thread, without a lock.
+    // is what they read back and report. NaN ends the ramp. Any thread, without a lock; the
+    // processing rebuilds at its next block.
     void SetBandRamp(int32_t index, double value) noexcept;
 
     // Fills the lists of a set from the model as it stands (the caller holds modelLock); with
     // ramps clear, from the values the bands were given, whatever ramp the processing runs.
     void BuildSectionLists(YEqualizerFilterSet& set, bool ramps = true);
-    // Appends the sections of one band to a list; never beyond its capacity.
-    void AddBandSections(const BandPoint& band, YEqualizerSectionList& list, bool linearPhasePass);
     // |H| of a section at a frequency of its sample rate: the modulus of
     // (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2) at z^-1 = e^(-j 2 pi f / fs).
     static double SectionMagnitude(const YAudioFilters::Filter<double>& section, double frequency);
@@ -294,19 +300,57 @@ private:
     void AppendSection(YEqualizerSectionList& list, int32_t type, double gain, double frequency,
                        double q);
     void AppendCopy(YEqualizerSectionList& list);
+    // The last design of a pass group, and what it was made of.
+    struct PassDesign
+    {
+        bool made = false;
+        bool stage = false;
+        double x = 0.0;
+        int32_t slope = 0;
+        double sampleRate = 0.0;
+        bool active = false;
+        YEqualizerPassGroup group;
+    };
+    // A pass group of the set: its last design while what it is made of holds, else a new one.
+    void BuildPassGroup(PassDesign& design, bool stage, double x, int32_t slope, bool highPass,
+                        bool& active, YEqualizerPassGroup& group);
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
-    // The enabled bands' sections, from the bands as loaded for the build (the first
-    // BandCount of them).
-    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, const BandPoint* loaded);
-    // Forgets band i's designs when the band or what a design reads of the model changed.
-    void KeepDesignsOf(int32_t index, const BandPoint& band);
-    // Band i's sections: those of its last design for the list while it is kept, else a new
-    // design, kept for the next time.
-    void AddBandDesign(int32_t index, const BandPoint& band, YEqualizerSectionList& list,
-                       bool linearPhasePass);
+    // A band's centre frequency and Q, and the place and width setting they were computed of
+    // (NaN before the first).
+    struct BandPlace
+    {
+        double x = std::numeric_limits<double>::quiet_NaN();
+        double frequency = 0.0;
+        double width = std::numeric_limits<double>::quiet_NaN();
+        double q = 0.0;
+    };
+    // Appends the sections of one band to the main list and the linear-phase list, each when
+    // given, designed in one pass; never beyond a list's capacity. The place, when given, keeps
+    // the centre and the Q from one design of the band to the next.
+    void AddBandSections(const BandPoint& band, YEqualizerSectionList* main,
+                         YEqualizerSectionList* linear, BandPlace* place = nullptr);
+    // The enabled bands' sections in the main list and, when asked, the linear-phase list,
+    // from the bands as the designs keep them (the first BandCount of them).
+    void AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass);
+    // Keeps band i as this build sees it (with its ramps' values when asked), and forgets its
+    // designs when it or what a design reads of the model changed.
+    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool fieldsHeld);
+    // Band i's sections in the main list and the linear-phase list when given: those of its
+    // last design for a list while it is kept, else new designs of both in one pass, kept
+    // for the next time.
+    void AddBandDesign(int32_t index, YEqualizerSectionList& main, YEqualizerSectionList* linear);
+    // Appends band i's kept sections of a list (0 main, 1 linear-phase).
+    void CopyDesign(int32_t index, int32_t kind, YEqualizerSectionList& list);
     // The values of the ramps that run for parameters of the band into a copy of it.
     void ApplyRamps(int32_t band, BandPoint& values) const;
+    // Whether a ramp runs for a parameter of the band.
+    bool RampsRun(int32_t band) const noexcept
+    {
+        constexpr uint64_t BandBits = (uint64_t(1) << ParametersPerBand) - 1;
+        return ((m_runningRamps.load(std::memory_order_acquire) >> (band * ParametersPerBand)) &
+                BandBits) != 0;
+    }
 
     // Three sets: one the audio thread reads, one ready for it, one being built.
     static constexpr int32_t Fresh = 4;
@@ -318,13 +362,21 @@ private:
     std::atomic<int32_t> m_mainCount{0};
     YLock m_rebuildLock;
     uint32_t m_generation = 0;
+    // The changes of band fields, and the steps of ramps (SetBandRamp).
     std::atomic<uint64_t> m_bandChanges{0};
+    std::atomic<uint64_t> m_rampChanges{0};
+    // The field changes the last build of the lists saw, so that the next one looks only at
+    // ramped bands while no field was written (every write is counted after it is made).
+    uint64_t m_builtBandChanges = ~uint64_t(0);
     // Per band parameter, the ramp's value; NaN while none runs.
     std::atomic<double> m_bandRamps[BandParameterCount];
-    // The last design of each band: what it was made from, and for each list (main,
-    // linear-phase) whether its sections are kept and how many. Written under modelLock by
-    // every build of the lists, so that a rebuild for one automated band designs that band
-    // alone.
+    // Bit i set while the ramp of band parameter i runs.
+    std::atomic<uint64_t> m_runningRamps{0};
+    static_assert(BandParameterCount <= 64);
+    // The last design of each band: the band as the last build saw it, what else it was made
+    // from, and for each list (main, linear-phase) whether its sections are kept and how many.
+    // Written under modelLock by every build of the lists, so that a rebuild for one automated
+    // band loads and designs that band alone.
     static constexpr int32_t MaxBandSections = 2 * (MaxHarmonicsCount + 1);
     struct BandDesign
     {
@@ -335,6 +387,8 @@ private:
         bool autoListen = false;
         bool valid[2] = {false, false};
         int32_t count[2] = {0, 0};
+        BandPlace place;
+        bool ramped = false; // the band as kept holds a ramp's values
     };
     BandDesign m_designs[BandCount];
     // Section s of band b's design, s major, and left unwritten until a design fills it: the
@@ -345,4 +399,6 @@ private:
         YAudioFilters::Filter<double> section;
     };
     DesignedSection m_designedSections[2][MaxBandSections][BandCount];
+    // The high-pass group's and the low-pass group's.
+    PassDesign m_passDesigns[2];
 };

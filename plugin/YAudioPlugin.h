@@ -490,6 +490,9 @@ protected:
     YList<int32_t> interpolatedAdapters;
     YList<uint64_t> interpolatedAdapterChanges;
     bool interpolationQuiet = false;
+    // Whether the ramp running in this block moves a parameter of an adapter whose steps do
+    // not reach the processing by themselves: each step is then followed by UpdateProcessing.
+    bool interpolationUpdates = true;
 
     // Parameter indices by identifier and by simplified identifier, built on the first
     // look-up; the identifiers by index come with the first map.

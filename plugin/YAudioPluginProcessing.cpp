@@ -744,6 +744,7 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                 interpolationQuiet = !anyChanging;
                 return;
             }
+            bool updates = false;
             for (int32_t index : interpolatedIndices)
             {
                 InterpolationEntry& entry = interpolationTable[index];
@@ -758,9 +759,12 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                 adapter->SetParameter(entry.localIndex, entry.value, true);
                 entry.current = entry.value;
                 entry.held = adapter->GetParameter(entry.localIndex);
+                updates = updates || !adapter->RampStepsReachProcessing();
             }
             interpolating = true;
-            UpdateProcessing();
+            interpolationUpdates = updates;
+            if (updates)
+                UpdateProcessing();
         });
     return interpolating;
 }
@@ -783,7 +787,8 @@ void YAudioPlugin::InterpolationProcess(int32_t count)
                         adapter->SetParameter(entry.localIndex, entry.current, true);
                         entry.held = adapter->GetParameter(entry.localIndex);
                     }
-                    UpdateProcessing();
+                    if (interpolationUpdates)
+                        UpdateProcessing();
                 });
 }
 
@@ -809,7 +814,8 @@ void YAudioPlugin::InterpolationFinish()
                         else if (held != entry.target)
                             adapter->SetParameter(entry.localIndex, entry.target, true);
                     }
-                    UpdateProcessing();
+                    if (interpolationUpdates)
+                        UpdateProcessing();
                 });
 }
 

@@ -378,3 +378,43 @@ TEST(BandRamps, ReachTheFiltersWhileTheEditorAndTheHostReadTheValueWritten)
     model.UpdateFilters();
     EXPECT_NEAR(yeqtest::ResponseDb(model, frequency), 12.0, 1e-6);
 }
+
+// The host ramps a band's gain while the effect's processing runs each step: every step's
+// filters are the ramp's, built at the step's own block, though the interpolation asks the
+// effect for no processing update (the plug-in object here has none to give).
+TEST(BandRamps, EachStepReachesTheFiltersWithoutAProcessingUpdate)
+{
+    yeqtest::EqualizerEffect effect(48000.0, 2);
+    effect.Prepare(0);
+    effect.SetBand(4, yeqtest::MakeBand(FilterType::Peak, 1000.0, 0.0, 1.0));
+    YEqualizerBandAutomation adapter{effect.equalizer};
+    adapter.owned = false;
+    RampingBands plugin;
+    plugin.AddAutomationAdapter(&adapter);
+    plugin.lfoBlockSize = 32;
+    plugin.RebuildParameterIndex();
+    constexpr int32_t Gain = 4 * YEqualizerBase::ParametersPerBand + 2; // band 5's
+    std::vector<double> built;
+    plugin.onStep = [&](int32_t)
+    {
+        std::vector<float> in(32, 0.0f), left(32), right(32);
+        float* inputs[2] = {in.data(), in.data()};
+        float* outputs[2] = {left.data(), right.data()};
+        effect.equalizer.Process(inputs, outputs, 32, 2);
+        built.push_back(yeqtest::ResponseDb(effect.equalizer, 1000.0));
+    };
+    plugin.Block(128); // the first block takes the values as they are
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_NEAR(built[0], 0.0, 1e-9);
+
+    // The host sets +8 dB: four steps of 2 dB from 0 dB, then the value itself.
+    adapter.SetParameter(Gain, 32.0 / 48.0, false);
+    built.clear();
+    plugin.Block(128);
+    plugin.Block(128);
+    ASSERT_EQ(built.size(), 5u);
+    const double expected[] = {0.0, 2.0, 4.0, 6.0, 8.0};
+    for (size_t k = 0; k < built.size(); ++k)
+        EXPECT_NEAR(built[k], expected[k], 1e-9) << "step " << k;
+    plugin.ClearAutomationAdapters();
+}
