@@ -20,6 +20,7 @@ public:
     // update.
     void SetParameter(int32_t index, double v, bool noUpdate) override;
     double GetParameter(int32_t index) override;
+    void GetParameters(const int32_t* indices, int32_t count, double* values) override;
     // "Equalizer band N - Gain N" and the like.
     YString GetParameterName(int32_t index) override;
     YString GetParameterID(int32_t index) override { return GetParameterName(index); }

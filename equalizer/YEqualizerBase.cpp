@@ -63,9 +63,8 @@ void YEqualizerBase::NotifyHost(int32_t)
 {
 }
 
-void YEqualizerBase::UpdateFilters()
+void YEqualizerBase::RequestFilters()
 {
-    NoteBandChange();
     m_filtersDirty = true;
     RebuildFilters(true);
 }
@@ -171,30 +170,6 @@ void YEqualizerBase::StorePassStages(YXMLItem& node, bool saving)
     if (hasLowPassStage)
         StorePassStage(node, saving, "LowPassF", "LowPassType", MaxFrequencyLog, YLowPassTypeNames,
                        YParseLowPassType, lowPassX, lowPassSlope);
-}
-
-double YEqualizerBase::GetBandParameter(int32_t index) const
-{
-    if (index < 0 || index >= BandParameterCount || index / ParametersPerBand >= bands.Count())
-        return 0.0;
-    const BandPoint& band = *bands[index / ParametersPerBand];
-    switch (index % ParametersPerBand)
-    {
-    case 0:
-        return LoadBandField(band.enabled) ? 1.0 : 0.0;
-    case 1:
-        return (LoadBandField(band.x) - MinFrequencyLog) / (MaxFrequencyLog - MinFrequencyLog);
-    case 2:
-        return (LoadBandField(band.y) + MaxGain) / (2.0 * MaxGain);
-    case 3:
-        return LoadBandField(band.q);
-    case 4:
-        return LoadBandField(band.type) * 0.125;
-    case 5:
-        return (LoadBandField(band.harmonicsDepth) + 1.0) / 2.0;
-    default:
-        return (LoadBandField(band.harmonicsSemitones) - 1.0) / 47.0;
-    }
 }
 
 void YEqualizerBase::StoreBandParameter(BandPoint& band, int32_t parameter, double v) noexcept

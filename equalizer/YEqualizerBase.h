@@ -140,8 +140,13 @@ public:
     // Tells the host about a parameter (nothing in the model).
     virtual void NotifyHost(int32_t value);
     // Rebuilds the filter sections from the model and hands them to the processing. Every
-    // change of a band, a pass filter or the auto-listen state ends in a call of it.
-    virtual void UpdateFilters();
+    // change of a band, a pass filter or the auto-listen state ends in a call of it; band is
+    // the one band a change wrote, -1 for any.
+    void UpdateFilters(int32_t band = -1)
+    {
+        NoteBandChange(band);
+        RequestFilters();
+    }
     // A count that moves with every change of the bands (their edits and loads, every rebuild
     // request, in which each change ends, and every step of a ramp), so that a reader of the
     // band values can tell that they stayed.
@@ -150,8 +155,14 @@ public:
         return m_bandChanges.load(std::memory_order_acquire) +
                m_rampChanges.load(std::memory_order_acquire);
     }
-    // Counts a change of band fields; every writer of a field calls it after the write.
-    void NoteBandChange() noexcept { m_bandChanges.fetch_add(1, std::memory_order_acq_rel); }
+    // Counts a change of band fields; every writer of a field calls it after the write, with
+    // the band's index where it wrote one band only (else every band counts as changed).
+    void NoteBandChange(int32_t band = -1) noexcept
+    {
+        m_changedBands.fetch_or(band >= 0 && band < BandCount ? uint32_t(1) << band : ~uint32_t(0),
+                                std::memory_order_acq_rel);
+        m_bandChanges.fetch_add(1, std::memory_order_acq_rel);
+    }
 
     // When forced, or when the list does not hold exactly 8 bands, makes it hold the 8
     // default bands.
@@ -164,7 +175,38 @@ public:
 
     // A band parameter as the host sees it, 0..1 (band = index / 7, parameter = index % 7:
     // enable, frequency, gain, Q, type, harmonics depth, harmonics spacing); 0 outside.
-    double GetBandParameter(int32_t index) const;
+    double GetBandParameter(int32_t index) const
+    {
+        if (index < 0 || index >= BandParameterCount || index / ParametersPerBand >= bands.Count())
+            return 0.0;
+        const BandPoint& band = *bands[index / ParametersPerBand];
+        const int32_t parameter = index % ParametersPerBand;
+        if (parameter == 0)
+            return LoadBandField(band.enabled) ? 1.0 : 0.0;
+        if (parameter == 4)
+            return LoadBandField(band.type) * 0.125;
+        if (parameter == 3)
+            return LoadBandField(band.q);
+        // The others are (field + offset) / range, from a table rather than a branch per
+        // parameter: the interpolation reads them all at every block.
+        struct Scale
+        {
+            double BandPoint::*field;
+            double offset;
+            double range;
+        };
+        static constexpr Scale Scales[ParametersPerBand] = {
+            {&BandPoint::x, 0.0, 1.0},
+            {&BandPoint::x, -MinFrequencyLog, MaxFrequencyLog - MinFrequencyLog},
+            {&BandPoint::y, MaxGain, 2.0 * MaxGain},
+            {&BandPoint::q, 0.0, 1.0},
+            {&BandPoint::x, 0.0, 1.0},
+            {&BandPoint::harmonicsDepth, 1.0, 2.0},
+            {&BandPoint::harmonicsSemitones, -1.0, 47.0},
+        };
+        const Scale& scale = Scales[parameter];
+        return (LoadBandField(band.*scale.field) + scale.offset) / scale.range;
+    }
     // Every band parameter's current value counts as sent to the host: for values the host
     // or a loaded state gave, so that the editor's next report does not echo them.
     void MarkBandValuesSent();
@@ -270,6 +312,8 @@ public:
     double lastSentBandValues[BandParameterCount];
 
 protected:
+    // UpdateFilters' rebuild, once the change is counted.
+    virtual void RequestFilters();
     // Derived work on a freshly built set before it is published, given to a rebuild.
     using Completion = void (*)(YEqualizerBase& model, YEqualizerFilterSet& set);
     // Rebuilds into the set no reader holds and publishes it. With mayWait clear the locks
@@ -316,14 +360,17 @@ private:
                         bool& active, YEqualizerPassGroup& group);
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
-    // A band's centre frequency and Q, and the place and width setting they were computed of
-    // (NaN before the first).
+    // A band's centre frequency and Q, and the place and width setting they were computed of;
+    // the amplitude of the linear-phase list's first gain where it is not the main list's, and
+    // that gain (NaN before the first).
     struct BandPlace
     {
         double x = std::numeric_limits<double>::quiet_NaN();
         double frequency = 0.0;
         double width = std::numeric_limits<double>::quiet_NaN();
         double q = 0.0;
+        double linearGain = std::numeric_limits<double>::quiet_NaN();
+        double amplitude = 0.0;
     };
     // Appends the sections of one band to the main list and the linear-phase list, each when
     // given, designed in one pass; never beyond a list's capacity. The place, when given, keeps
@@ -335,7 +382,7 @@ private:
     void AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass);
     // Keeps band i as this build sees it (with its ramps' values when asked), and forgets its
     // designs when it or what a design reads of the model changed.
-    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool fieldsHeld);
+    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written);
     // Band i's sections in the main list and the linear-phase list when given: those of its
     // last design for a list while it is kept, else new designs of both in one pass, kept
     // for the next time.
@@ -365,9 +412,10 @@ private:
     // The changes of band fields, and the steps of ramps (SetBandRamp).
     std::atomic<uint64_t> m_bandChanges{0};
     std::atomic<uint64_t> m_rampChanges{0};
-    // The field changes the last build of the lists saw, so that the next one looks only at
-    // ramped bands while no field was written (every write is counted after it is made).
-    uint64_t m_builtBandChanges = ~uint64_t(0);
+    // Bit b set when a field of band b was written since a build of the lists last looked:
+    // the next build compares those bands and the ramped ones only (every write is noted
+    // after it is made).
+    std::atomic<uint32_t> m_changedBands{~uint32_t(0)};
     // Per band parameter, the ramp's value; NaN while none runs.
     std::atomic<double> m_bandRamps[BandParameterCount];
     // Bit i set while the ramp of band parameter i runs.

@@ -209,7 +209,8 @@ void YEqualizerProcessor::StopTableThread()
 void YEqualizerProcessor::RequestTables()
 {
     // One request at a time: the thread clears the flag before it rebuilds.
-    if (!m_tableThread.joinable() || m_tablesRequested.exchange(true))
+    if (!m_tableThread.joinable() || m_tablesRequested.load(std::memory_order_relaxed) ||
+        m_tablesRequested.exchange(true))
         return;
     m_tableRequests.fetch_add(1);
     m_tableRequests.notify_one();
@@ -274,9 +275,8 @@ bool YEqualizerProcessor::SpreadFrames(const YEqualizerFilterSet& filters) const
     return pass > 0.25 * m_largestBlock / filters.sampleRate;
 }
 
-void YEqualizerProcessor::UpdateFilters()
+void YEqualizerProcessor::RequestFilters()
 {
-    NoteBandChange();
     m_filtersDirty = true;
     // The processing thread rebuilds at its next block; any other thread now.
     if (m_processingThread.load() == std::this_thread::get_id())

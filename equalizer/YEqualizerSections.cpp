@@ -171,8 +171,19 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
                     section = *made;
                     if (linearGain != mainGain)
                     {
+                        // The amplitude of the first step's gain is kept with the place.
+                        double amplitude = place->amplitude;
+                        if (k > 0 || !(place->linearGain == linearGain))
+                        {
+                            amplitude = std::pow(10.0, linearGain * 0.5 * 0.05);
+                            if (k == 0)
+                            {
+                                place->linearGain = linearGain;
+                                place->amplitude = amplitude;
+                            }
+                        }
                         section.gain = linearGain;
-                        section.ComputeCoefficients(std::pow(10.0, linearGain * 0.5 * 0.05));
+                        section.ComputeCoefficients(amplitude);
                     }
                     Stamp(section);
                 }
@@ -242,16 +253,17 @@ void YEqualizerBase::AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass
 }
 
 void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps,
-                                   bool fieldsHeld)
+                                   bool written)
 {
     BandDesign& design = m_designs[index];
     const bool autoListenApplies = AutoListenApplies();
     const bool kept = design.mode == mode && design.sampleRate == sampleRate &&
                       design.dryWet == dryWet && design.autoListen == autoListenApplies;
-    // A band without a ramp is the kept copy while no field was written, else it is compared
-    // as it stands with the copy, field by field; a ramped one, or one that differs, is loaded.
+    // A band without a ramp is the kept copy while none of its fields was written, else it is
+    // compared as it stands with the copy, field by field; a ramped one, or one that differs,
+    // is loaded.
     const bool ramped = ramps && RampsRun(index);
-    if (kept && !ramped && !design.ramped && fieldsHeld)
+    if (kept && !ramped && !design.ramped && !written)
         return;
     if (kept && !ramped && band.SameAs(design.band))
     {
@@ -312,7 +324,8 @@ void YEqualizerBase::AddBandDesign(int32_t index, YEqualizerSectionList& main,
         const int32_t count = list->count - firsts[kind];
         // A design the list's end cut short is not kept: elsewhere in a list it could be
         // longer.
-        design.valid[kind] = count <= MaxBandSections && list->count < YEqualizerSectionList::Capacity;
+        design.valid[kind] =
+            count <= MaxBandSections && list->count < YEqualizerSectionList::Capacity;
         if (!design.valid[kind])
             continue;
         design.count[kind] = count;
@@ -379,14 +392,11 @@ void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set, bool ramps)
     // Host automation and the editor write the fields meanwhile without the model lock: both
     // lists come from one copy of each band, the one its designs keep. The audio takes a
     // ramp's values; the band keeps the values written.
-    // The processing's builds take the kept copies of unramped bands while no field was
-    // written since the last of them; a build for a view compares every band.
-    const uint64_t changes = m_bandChanges.load(std::memory_order_acquire);
-    const bool fieldsHeld = ramps && changes == m_builtBandChanges;
-    if (ramps)
-        m_builtBandChanges = changes;
+    // The bands written since the last build are taken before any is read: a write noted
+    // later is looked at by the build after.
+    const uint32_t written = m_changedBands.exchange(0, std::memory_order_acq_rel);
     for (int32_t i = 0; i < BandCount && i < bands.Count(); ++i)
-        KeepDesignsOf(i, *bands[i], ramps, fieldsHeld);
+        KeepDesignsOf(i, *bands[i], ramps, (written >> i & 1) != 0);
     AddBandLists(set, mode == 1);
     if (mode == 1)
     {

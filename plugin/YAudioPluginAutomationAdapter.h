@@ -40,6 +40,13 @@ public:
     // its end) bring the processing up to date by themselves, so that the interpolation needs
     // no UpdateProcessing after them. The base answers no.
     virtual bool RampStepsReachProcessing() { return false; }
+    // GetParameter of count local indices in one call, for the per-block look at the
+    // interpolated parameters.
+    virtual void GetParameters(const int32_t* locals, int32_t count, double* values)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = GetParameter(locals[i]);
+    }
 
     // Automation to the host through the plug-in (nothing without one). SendAutomation sends
     // the plug-in's current value of the parameter.

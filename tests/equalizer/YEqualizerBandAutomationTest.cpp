@@ -98,6 +98,42 @@ TEST_F(Bands, ValuesReachTheBandFieldsAndComeBack)
     }
 }
 
+// The per-block look reads many values in one call: each must be the value that parameter
+// gives alone, as the published mappings give it from the band's fields, and an index outside
+// gives 0.
+TEST_F(Bands, ValuesReadTogetherAreEachTheParametersOwn)
+{
+    YEqualizerBase::BandPoint& band = *model.bands[6];
+    band.enabled = true;
+    band.x = 3.2;
+    band.y = -7.5;
+    band.q = 0.35;
+    band.type = FilterType::HighShelf;
+    band.harmonicsDepth = -0.4;
+    band.harmonicsSemitones = 19.0;
+    const double expected[7] = {1.0,          (3.2 - std::log10(20.0)) / 3.0, (-7.5 + 24.0) / 48.0,
+                                0.35,         2.0 / 8.0,                     (1.0 - 0.4) / 2.0,
+                                18.0 / 47.0};
+    std::vector<int32_t> indices;
+    for (int32_t index = -2; index < 60; ++index)
+        indices.push_back(index);
+    std::vector<double> together(indices.size());
+    adapter.GetParameters(indices.data(), static_cast<int32_t>(indices.size()), together.data());
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        const int32_t index = indices[i];
+        EXPECT_EQ(together[i], adapter.GetParameter(index)) << index;
+        if (index < 0 || index >= 56)
+        {
+            EXPECT_EQ(together[i], 0.0) << index;
+        }
+        else if (index / 7 == 6)
+        {
+            EXPECT_NEAR(together[i], expected[index % 7], 1e-12) << index;
+        }
+    }
+}
+
 TEST_F(Bands, TextsParseToLimitedValues)
 {
     // The texts the band shows read back too: frequencies with their unit, the switch's words.

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "equalizer/YEqualizerBandAutomation.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 using namespace yeqtest;
@@ -42,6 +44,21 @@ Complex SectionResponse(const YAudioFilters::Filter<double>& s, double f)
 {
     const Complex z1 = std::polar(1.0, -2.0 * M_PI * f / s.sampleRate);
     return (s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 - s.c1 * z1 - s.c2 * z1 * z1);
+}
+
+// A list or pass group against another, section by section: the same type, place and taps.
+template <class List>
+void ExpectSameSections(const List& got, const List& want, const std::string& what)
+{
+    ASSERT_EQ(got.count, want.count) << what;
+    for (int32_t i = 0; i < got.count; ++i)
+    {
+        const YAudioFilters::Filter<double>& a = got.sections[i];
+        const YAudioFilters::Filter<double>& b = want.sections[i];
+        EXPECT_TRUE(a.type == b.type && a.frequency == b.frequency && a.q == b.q && a.b0 == b.b0 &&
+                    a.b1 == b.b1 && a.b2 == b.b2 && a.c1 == b.c1 && a.c2 == b.c2)
+            << what << " section " << i;
+    }
 }
 
 TEST(YEqualizerSections, EachTypeFillsBothListsAsItsStepsSay)
@@ -310,27 +327,61 @@ TEST(YEqualizerSections, ARebuildAfterAnyChangeGivesTheListsOfAFreshBuild)
         setUp(*fresh);
         c.change(*fresh);
         const Built expected = Build(*fresh);
-        // Each list and pass group of the rebuild against the fresh build's, section by
-        // section.
-        const auto compare = [&](const auto& got, const auto& want, const char* what)
-        {
-            ASSERT_EQ(got.count, want.count) << c.name << ", " << what;
-            for (int32_t i = 0; i < got.count; ++i)
-            {
-                const YAudioFilters::Filter<double>& a = got.sections[i];
-                const YAudioFilters::Filter<double>& b = want.sections[i];
-                EXPECT_TRUE(a.type == b.type && a.frequency == b.frequency && a.q == b.q &&
-                            a.b0 == b.b0 && a.b1 == b.b1 && a.b2 == b.b2 && a.c1 == b.c1 &&
-                            a.c2 == b.c2)
-                    << c.name << ", " << what << " section " << i;
-            }
-        };
-        compare(built.set->main, expected.set->main, "main list");
-        compare(built.set->linear, expected.set->linear, "linear-phase list");
-        compare(built.set->highPass, expected.set->highPass, "high pass");
-        compare(built.set->lowPass, expected.set->lowPass, "low pass");
+        // Each list and pass group of the rebuild against the fresh build's.
+        const std::string name = c.name;
+        ExpectSameSections(built.set->main, expected.set->main, name + ", main list");
+        ExpectSameSections(built.set->linear, expected.set->linear, name + ", linear-phase list");
+        ExpectSameSections(built.set->highPass, expected.set->highPass, name + ", high pass");
+        ExpectSameSections(built.set->lowPass, expected.set->lowPass, name + ", low pass");
         EXPECT_EQ(built.set->highPassActive, expected.set->highPassActive) << c.name;
         EXPECT_EQ(built.set->lowPassActive, expected.set->lowPassActive) << c.name;
+    }
+}
+
+// A write through the band parameters notes its own band only: the rebuild after it looks at
+// that band and keeps the others' designs, and the lists are a fresh build's; a band noted by
+// another writer meanwhile is looked at as well.
+TEST(YEqualizerSections, AHostWriteOfOneBandRebuildsAsAFreshBuild)
+{
+    const auto setUp = [](YEqualizerBase& model)
+    {
+        *model.bands[1] = MakeBand(FilterType::Peak, 200.0, 5.0, 1.0);
+        *model.bands[2] = MakeBand(FilterType::LowShelf, 90.0, -3.0, 0.8);
+        *model.bands[5] = MakeBand(FilterType::HighShelf, 6000.0, 4.0, 1.2);
+    };
+    struct Step
+    {
+        const char* name;
+        bool rawWrite;    // band 6's gain written and noted, as the editor does, first
+        double frequency; // band 2's, as the host sets it (0..1)
+    };
+    const Step steps[] = {
+        {"the host moves band 2", false, 0.41},
+        {"and again", false, 0.43},
+        {"the editor moved band 6 meanwhile", true, 0.45},
+    };
+    auto model = Model(1);
+    setUp(*model);
+    YEqualizerBandAutomation adapter{*model};
+    adapter.owned = false;
+    model->UpdateFilters();
+    for (const Step& step : steps)
+    {
+        if (step.rawWrite)
+        {
+            model->bands[5]->y = -2.0;
+            model->NoteBandChange(5);
+        }
+        adapter.SetParameter(YEqualizerBase::ParametersPerBand + 1, step.frequency, false);
+        auto fresh = Model(1);
+        setUp(*fresh);
+        fresh->bands[1]->x = model->bands[1]->x;
+        fresh->bands[5]->y = model->bands[5]->y;
+        const Built expected = Build(*fresh);
+        const std::string name = step.name;
+        ExpectSameSections(model->GetFilters().main, expected.set->main, name + ", main list");
+        ExpectSameSections(model->GetFilters().linear, expected.set->linear,
+                           name + ", linear-phase list");
     }
 }
 
