@@ -260,10 +260,11 @@ bool YEqualizerBase::RebuildFilters(bool mayWait, Completion complete)
         complete(*this, set);
     else
         CompleteFilterSet(set);
-    m_mainCount = set.main.count;
+    // Readers need only see these once the set is published: no fence of their own.
+    m_mainCount.store(set.main.count, std::memory_order_release);
     m_latest = m_back;
     m_back = m_middle.exchange(m_back | Fresh) & ~Fresh;
-    filtersChanged = true;
+    filtersChanged.store(true, std::memory_order_release);
     return true;
 }
 

@@ -502,7 +502,9 @@ int32_t YEqualizerProcessor::GetLatency() const
 
 void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
 {
-    PackTaps(set.main.sections, set.main.count, set.mainTaps);
+    // Each mode's taps only: the main list runs as taps in the Normal mode alone.
+    if (set.mode == 0)
+        PackTaps(set.main.sections, set.main.count, set.mainTaps);
     if (set.mode == 1)
     {
         PackTaps(set.linear.sections, set.linear.count, set.linearTaps);
