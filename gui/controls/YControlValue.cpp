@@ -185,8 +185,7 @@ void YControlValue::Paint(YDrawer& drawer)
             reach = reach < 0 ? 0 : (reach > width ? width : reach);
             if (reach > 0)
             {
-                YColor colour = drawer.GetColor(1);
-                colour.alpha = static_cast<uint8_t>(((colour.alpha + 1) * fillAlpha) / 256);
+                const YColor colour = drawer.GetColor(1).WithAlphaScaled(fillAlpha);
                 drawer.FillRectangle(YRectangle{client.left, client.top,
                                                 client.left + static_cast<int32_t>(reach) - 1,
                                                 client.bottom},
