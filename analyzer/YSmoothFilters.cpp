@@ -1,9 +1,9 @@
 #include "analyzer/YSmoothFilters.h"
 
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecExtremes.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 
 namespace
 {
@@ -40,10 +40,10 @@ void YSmoothMaximum(YGaussianKernel& kernel, YFFTConvolver& convolver, float* de
     float* const padded = scratch + count;
     Pad(padded, source, count, halfWidth, length);
     const float* const taps = kernel.GetTaps();
-    YMultiplyByConstant(destination, padded, count, taps[0]);
+    YVecScale(padded, taps[0], destination, count);
     for (int32_t j = 1; j <= 2 * halfWidth; ++j)
     {
-        YMultiplyByConstant(scratch, padded + j, count, taps[j]);
+        YVecScale(padded + j, taps[j], scratch, count);
         YVecMaxInPlace(scratch, destination, count);
     }
     // The taps sum to 1; scaled back by their sum, the centre tap weighs 1.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dsp/envelope/YEnvelopeComputer.h"
-#include "dsp/filters/YSseKernels.h"
+#include "vector/YVecScaleMix.h"
 
 namespace
 {
@@ -448,7 +448,7 @@ void YSpectralAnalyzerAdvancedT<T, P>::ApplyPrefilter(float* values)
     {
         gains[i] = m_prefilterGains[i].load(Relaxed);
     }
-    YMultiplyElements(values, values, gains, P);
+    YVecMul(values, gains, values, P);
 }
 
 template <typename T, int32_t P>

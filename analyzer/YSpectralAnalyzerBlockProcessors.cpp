@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecExtremes.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 
 namespace
 {
@@ -119,7 +119,7 @@ void YSpectralAnalyzerT<T, P>::BlockProcessorAverage::GetResult(Spectrum& out) c
         YVecSet(LogFloor, out.Data(), half);
         return;
     }
-    YMultiplyByConstant(out.Data(), m_sum.Data(), half, static_cast<float>(1.0 / m_filled));
+    YVecScale(m_sum.Data(), static_cast<float>(1.0 / m_filled), out.Data(), half);
 }
 
 // Infinite average.

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "analyzer/YSmoothFilters.h"
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecExtremes.h"
 #include "vector/YVecLn.h"
+#include "vector/YVecScaleMix.h"
 #include "vector/YVecThreshold.h"
 
 void YSpectrumTilt(float* values, int32_t count, double factor) noexcept
@@ -38,7 +38,7 @@ template <typename T, int32_t P> void YSpectralAnalyzerT<T, P>::PostProcessor::A
         YSpectrumTilt(values, P, k);
     }
     if (gain != nullptr)
-        YSseScale(values, P, static_cast<float>(std::pow(10.0, GetGain() * 0.05)));
+        YVecScaleInPlace(static_cast<float>(std::pow(10.0, GetGain() * 0.05)), values, P);
     if (kernel != nullptr && kernel->GetHalfWidth() >= 2)
     {
         if (maximizedSmoothing != nullptr && *maximizedSmoothing)
@@ -83,7 +83,7 @@ void YSpectralAnalyzerT<T, P>::PostProcessor::Normalize(float* values) const noe
     else
         YVecMax(values, P, &reference);
     if (reference > 1e-6f)
-        YSseScale(values, P, static_cast<float>(1.0 / double(reference)));
+        YVecScaleInPlace(static_cast<float>(1.0 / double(reference)), values, P);
 }
 
 template <typename T, int32_t P>
@@ -172,7 +172,7 @@ void YSpectralAnalyzerT<T, P>::DisplayValues::PrepareLevels(double floor) noexce
 {
     YVecLn(values, levels, P);
     // 20 / ln 10: amplitude to decibels.
-    YSseScale(levels, P, 8.685889f);
+    YVecScaleInPlace(8.685889f, levels, P);
     YVecThresholdLowerInPlace(levels, P, static_cast<float>(DecibelFloor));
     YVecRangeToUnit(levels, levels, P, floor, 0.0);
 }

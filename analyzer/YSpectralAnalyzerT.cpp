@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "analyzer/YSpectralAnalyzerBlockProcessors.h"
-#include "dsp/filters/YSseKernels.h"
 #include "foundation/YDebugLog.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecComplexMagnitude.h"
@@ -12,6 +11,7 @@
 #include "vector/YVecExtremes.h"
 #include "vector/YVecLn.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 #include "vector/YVecThreshold.h"
 #include "vector/iir/YIIRFilter.h"
 
@@ -531,7 +531,7 @@ void YSpectralAnalyzerT<T, P>::AnalyzeBlock(ChannelAnalysis& analysis, int32_t l
 
     float* const work = m_work.Data();
     const int32_t windowLength = std::min(m_window->Length(), size);
-    YMultiplyElements(work, current.buffer.Data(), m_window->Coefficients(), windowLength);
+    YVecMul(current.buffer.Data(), m_window->Coefficients(), work, windowLength);
     if (windowLength < size)
     {
         YVecZero(work + windowLength, size - windowLength);

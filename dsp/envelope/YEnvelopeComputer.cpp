@@ -7,7 +7,6 @@
 
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/envelope/YEnvelopeSegments.h"
-#include "dsp/filters/YProcessorFeatures.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "values/YValueMath.h"
@@ -35,17 +34,21 @@ Vertex VertexOf(const YEnvelope::Point& point)
     return Vertex{point.X, point.Y};
 }
 
-// A plain kind, or its SSE twin when the processor has SSE2.
-template <typename Plain, typename Sse, typename... Args> Item* NewKind(const Args&... args)
+using Kinds = YEnvelopeComputer::SegmentKinds;
+
+// A plain kind, or its SSE twin.
+template <typename Plain, typename Sse, typename... Args>
+Item* NewKind(Kinds kinds, const Args&... args)
 {
-    if (YProcessorHasSSE2)
+    if (kinds == Kinds::Sse)
         return new Sse(args...);
     return new Plain(args...);
 }
 
-Item* NewCubic(const Vertex& p1, double s1, const Vertex& p2, double s2)
+Item* NewCubic(Kinds kinds, const Vertex& p1, double s1, const Vertex& p2, double s2)
 {
-    return NewKind<YEnvelopeComputer::ItemCubic, YEnvelopeComputer::ItemCubicSSE>(p1, s1, p2, s2);
+    return NewKind<YEnvelopeComputer::ItemCubic, YEnvelopeComputer::ItemCubicSSE>(kinds, p1, s1, p2,
+                                                                                  s2);
 }
 
 Item* NewHold(const YEnvelope::Point& left, const YEnvelope::Point& right)
@@ -55,7 +58,7 @@ Item* NewHold(const YEnvelope::Point& left, const YEnvelope::Point& right)
 
 // The segment of the stretch from left to right, or null for a "Smooth" stretch, which is
 // built once its neighbours exist.
-Item* NewStretch(const YEnvelope::Point& left, const YEnvelope::Point& right)
+Item* NewStretch(Kinds kinds, const YEnvelope::Point& left, const YEnvelope::Point& right)
 {
     using C = YEnvelopeComputer;
     Vertex p1 = VertexOf(left);
@@ -90,13 +93,13 @@ Item* NewStretch(const YEnvelope::Point& left, const YEnvelope::Point& right)
     switch (left.Type)
     {
     case YEnvelope::Mode1:
-        return NewKind<C::ItemQuadratic, C::ItemQuadraticSSE>(p1, p2, c);
+        return NewKind<C::ItemQuadratic, C::ItemQuadraticSSE>(kinds, p1, p2, c);
     case YEnvelope::Mode2:
-        return NewKind<C::ItemFourthOrder, C::ItemFourthOrderSSE>(p1, p2, c);
+        return NewKind<C::ItemFourthOrder, C::ItemFourthOrderSSE>(kinds, p1, p2, c);
     case YEnvelope::Mode3:
         return new C::ItemExponencial(p1, p2, c);
     case YEnvelope::Free1:
-        return NewKind<C::ItemBezier, C::ItemBezierSSE>(p1, p2, left.CurvatureX, c);
+        return NewKind<C::ItemBezier, C::ItemBezierSSE>(kinds, p1, p2, left.CurvatureX, c);
     default: // Double1; the type was checked before
         return new C::ItemDouble(p1, p2, c);
     }
@@ -116,7 +119,8 @@ double MeanChordSlope(const Vertex& a, const Vertex& b, const Vertex& c)
     return ((b.Y - a.Y) / (b.X - a.X) + (c.Y - b.Y) / (c.X - b.X)) * 0.5;
 }
 
-void FillDeferred(SegmentList& segments, const YEnvelopeComputer::DeferredSegment& deferred)
+void FillDeferred(Kinds kinds, SegmentList& segments,
+                  const YEnvelopeComputer::DeferredSegment& deferred)
 {
     double s1;
     double s2;
@@ -131,12 +135,13 @@ void FillDeferred(SegmentList& segments, const YEnvelopeComputer::DeferredSegmen
         s1 = MeanChordSlope(deferred.P0, deferred.P1, deferred.P2);
         s2 = MeanChordSlope(deferred.P1, deferred.P2, deferred.P3);
     }
-    segments[deferred.Index] = NewCubic(deferred.P1, s1, deferred.P2, s2);
+    segments[deferred.Index] = NewCubic(kinds, deferred.P1, s1, deferred.P2, s2);
 }
 
 // Rounds the corner at point i, which segment i ends and segment i + 1 starts: segment i
 // ends sooner, and the segment of the rounded corner (null when none) goes between them.
-Item* SmoothCorner(SegmentList& segments, const YEnvelope::PointList& points, int32_t i)
+Item* SmoothCorner(Kinds kinds, SegmentList& segments, const YEnvelope::PointList& points,
+                   int32_t i)
 {
     const int32_t n = points.Count();
     const YEnvelope::Point& point = *points[i];
@@ -194,11 +199,11 @@ Item* SmoothCorner(SegmentList& segments, const YEnvelope::PointList& points, in
         double t = ((ya - yb) - (a - b) * db) / (db - da);
         if (t >= 1e-10 && t <= (b - a) - 1e-10)
             corner.reset(NewKind<YEnvelopeComputer::ItemBezier, YEnvelopeComputer::ItemBezierSSE>(
-                Vertex{a, ya}, Vertex{a + t, ya + t * da}, Vertex{b, yb}));
+                kinds, Vertex{a, ya}, Vertex{a + t, ya + t * da}, Vertex{b, yb}));
     }
     if (corner == nullptr && (point.SmoothingType == YEnvelope::SmoothingMode1 ||
                               point.SmoothingType == YEnvelope::SmoothingMode2))
-        corner.reset(NewCubic(Vertex{a, ya}, da, Vertex{b, yb}, db));
+        corner.reset(NewCubic(kinds, Vertex{a, ya}, da, Vertex{b, yb}, db));
     before->End = a;
     return corner.release();
 }
@@ -227,7 +232,7 @@ void PlaceCorners(SegmentList& segments, std::vector<std::unique_ptr<Item>>& cor
 }
 
 // Steps of Compile for two or more points.
-void BuildSegments(const YEnvelope& envelope, SegmentList& segments)
+void BuildSegments(Kinds kinds, const YEnvelope& envelope, SegmentList& segments)
 {
     const YEnvelope::PointList& points = envelope.Points;
     const int32_t n = points.Count();
@@ -239,7 +244,7 @@ void BuildSegments(const YEnvelope& envelope, SegmentList& segments)
         const YEnvelope::Point& left = *points[i - 1];
         if (left.Type < 0 || left.Type >= YEnvelope::PointTypeCount)
             throw YException(YTranslate("Invalid control point type."));
-        Item* stretch = NewStretch(left, *points[i]);
+        Item* stretch = NewStretch(kinds, left, *points[i]);
         if (stretch == nullptr)
         {
             YEnvelopeComputer::DeferredSegment record;
@@ -258,13 +263,13 @@ void BuildSegments(const YEnvelope& envelope, SegmentList& segments)
 
     // In index order, so that the segment before a placeholder is always built.
     for (const YEnvelopeComputer::DeferredSegment& record : deferred)
-        FillDeferred(segments, record);
+        FillDeferred(kinds, segments, record);
 
     // From the last point down, as before: the corner at point i - 1 reads segment i as the
     // corner at point i shortened it.
     std::vector<std::unique_ptr<Item>> corners(static_cast<size_t>(n));
     for (int32_t i = n - 1; i >= 0; --i)
-        corners[size_t(i)].reset(SmoothCorner(segments, points, i));
+        corners[size_t(i)].reset(SmoothCorner(kinds, segments, points, i));
     PlaceCorners(segments, corners);
 }
 
@@ -296,7 +301,7 @@ YEnvelopeComputer& YEnvelopeComputer::operator=(const YEnvelopeComputer& other)
 
 YEnvelopeComputer::~YEnvelopeComputer() = default;
 
-void YEnvelopeComputer::Compile(const YEnvelope& envelope)
+void YEnvelopeComputer::Compile(const YEnvelope& envelope, SegmentKinds kinds)
 {
     // Built aside and taken over only once complete, so that a failure leaves the segments
     // of the last successful compile.
@@ -307,7 +312,7 @@ void YEnvelopeComputer::Compile(const YEnvelope& envelope)
     else if (n == 1)
         Append(segments, new ItemConstant(OpenEnd, envelope.Points[0]->Y));
     else
-        BuildSegments(envelope, segments);
+        BuildSegments(kinds, envelope, segments);
 
     m_segments.Clear();
     m_segments.TakeOver(segments);

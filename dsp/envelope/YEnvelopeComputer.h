@@ -59,10 +59,19 @@ public:
     YEnvelopeComputer& operator=(const YEnvelopeComputer& other);
     ~YEnvelopeComputer();
 
+    // Which twin the curved stretches get: the SSE kinds (one position per loop pass, numeric
+    // slopes), which every processor of the vector library's levels runs, or the plain kinds
+    // (four positions per pass, exact slopes).
+    enum class SegmentKinds
+    {
+        Sse,
+        Plain
+    };
+
     // Rebuilds the segments from the envelope, whose points must be in order. Throws
     // "Invalid control point type." for a point type outside 0..11 that starts a stretch;
     // the computer then keeps what it held before.
-    void Compile(const YEnvelope& envelope);
+    void Compile(const YEnvelope& envelope, SegmentKinds kinds = SegmentKinds::Sse);
     // The value at x; x must not lie before the segment under the cursor (Rewind first).
     double Evaluate(double x);
     // Moves the cursor back for an x that may lie before the last position.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "dsp/filters/YGainRamp.h"
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecAddProduct.h"
+#include "vector/YVecScaleMix.h"
 #include "vector/YVecSquare.h"
 
 namespace
@@ -113,7 +113,7 @@ void YAGCProcessor::Measure(const float* const* channels, int32_t len, int32_t c
             YVecAddProduct(weighted, weighted, sum, len);
         }
     }
-    YMultiplyByConstant(sum, sum, len, static_cast<float>(1.0 / count));
+    YVecScaleInPlace(static_cast<float>(1.0 / count), sum, len);
     window.Add(sum, len);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 
 void YApplyGainRamp(float* dst, const float* src, int32_t len, float g, float step)
 {
@@ -15,7 +15,7 @@ void YApplyGainRamp(float* dst, const float* src, int32_t len, float g, float st
     {
         if (std::abs(g - 1.0f) >= 1e-20f)
         {
-            YMultiplyByConstant(dst, src, len, g);
+            YVecScale(src, g, dst, len);
         }
         else if (dst != src)
         {

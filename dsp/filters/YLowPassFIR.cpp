@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "dsp/filters/YAudioFilters.h"
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecComplexMul.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 
 template <int32_t N>
 void YLowPassFIR<N>::Design(float cutoff, float rate, int32_t length, bool window)
@@ -33,7 +33,7 @@ void YLowPassFIR<N>::Design(float cutoff, float rate, int32_t length, bool windo
     {
         m_window.Generate(l, YSignalWindowKaiser, false);
     }
-    YMultiplyElements(m_coefficients, m_coefficients, m_window.Coefficients(), l);
+    YVecMul(m_coefficients, m_window.Coefficients(), m_coefficients, l);
 }
 
 template <int32_t N> void YLowPassFIR<N>::PrepareKernel()

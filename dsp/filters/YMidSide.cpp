@@ -1,27 +1,7 @@
 #include "dsp/filters/YMidSide.h"
 
-#include "dsp/filters/YProcessorFeatures.h"
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecArithmetic.h"
-
-namespace
-{
-
-// dst[i] = a[i] x ga + b[i] x gb.
-void Mix(float* dst, const float* a, float ga, const float* b, float gb, int32_t len)
-{
-    if (YProcessorHasSSE)
-    {
-        YSseMix2(dst, a, ga, b, gb, static_cast<unsigned>(len));
-        return;
-    }
-    for (int32_t i = 0; i < len; ++i)
-    {
-        dst[i] = a[i] * ga + b[i] * gb;
-    }
-}
-
-} // namespace
+#include "vector/YVecScaleMix.h"
 
 void YStereoToMidSide(float* mid, float* side, const float* left, const float* right, int32_t len)
 {
@@ -34,8 +14,8 @@ void YStereoToMidSide(float* mid, float* side, const float* left, const float* r
     // every other pair this gives the halved sum and difference bit for bit.
     if (mid != left && mid != right)
     {
-        Mix(mid, left, 0.5f, right, 0.5f, len);
-        Mix(side, left, 0.5f, right, -0.5f, len);
+        YVecMix(left, 0.5f, right, 0.5f, mid, len);
+        YVecMix(left, 0.5f, right, -0.5f, side, len);
         return;
     }
     // The outputs take the inputs' place: read both samples before writing either.

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "dsp/filters/YGainRamp.h"
-#include "dsp/filters/YSseKernels.h"
 #include "values/YValueText.h"
+#include "vector/YVecScaleMix.h"
 
 double YParameterGainFactor(const YGainParameter& parameter, double value)
 {
@@ -72,7 +72,7 @@ void YApplyParameterGainFully(YGainParameter& parameter, float* const* channels,
         }
         for (int32_t c = 0; c < channelCount; ++c)
         {
-            YMultiplyByConstant(channels[c], channels[c], len, static_cast<float>(start));
+            YVecScaleInPlace(static_cast<float>(start), channels[c], len);
         }
         return;
     }

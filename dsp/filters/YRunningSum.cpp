@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecSum.h"
 
 void YRunningSum::SetLength(double length)
 {
@@ -45,7 +45,9 @@ void YRunningSum::Add(const float* values, int32_t count)
         const float* last = values + (count - n);
         YVecCopy(last, buffer, n);
         m_position = 0;
-        m_sum = YSumElements(buffer, n);
+        float sum = 0.0f; // an empty buffer sums to 0
+        YVecSum(buffer, n, &sum);
+        m_sum = sum;
         return;
     }
     for (int32_t i = 0; i < count; ++i)

@@ -1,31 +1,12 @@
 #include "dsp/generator/YGeneratorVectorOps.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "dsp/filters/YProcessorFeatures.h"
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecExtremes.h"
 #include "vector/YVecMemory.h"
-
-void YVecMix(float* destination, const float* a, float weightA, const float* b, float weightB,
-             int32_t length)
-{
-    if (length < 1)
-    {
-        return;
-    }
-    if (YProcessorHasSSE)
-    {
-        YSseMix2(destination, a, weightA, b, weightB, static_cast<unsigned>(length));
-        return;
-    }
-    for (int32_t i = 0; i < length; ++i)
-    {
-        destination[i] = a[i] * weightA + b[i] * weightB;
-    }
-}
+#include "vector/YVecScaleMix.h"
+#include "vector/YVecSum.h"
 
 void YVecResampleLinear(float* destination, int32_t destinationLength, const float* source,
                         int32_t sourceLength)
@@ -84,29 +65,13 @@ void YVecNormalizeMinMax(float* destination, const float* source, int32_t length
         YVecAddConst(source, -low, destination, length);
     }
     const float scale = 1.0f / range;
-    if (YProcessorHasSSE)
-    {
-        YSseScale(destination, static_cast<unsigned>(length), scale);
-        return;
-    }
-    for (int32_t i = 0; i < length; ++i)
-    {
-        destination[i] *= scale;
-    }
+    YVecScaleInPlace(scale, destination, length);
 }
 
 float YAbsMaxOf(const float* data, int32_t length)
 {
-    float peak = 0.0f;
-    if (YProcessorHasSSE && length >= 4)
-    {
-        YSseAbsMax(data, static_cast<unsigned>(length), &peak);
-        return peak;
-    }
-    for (int32_t i = 0; i < length; ++i)
-    {
-        peak = std::max(peak, std::fabs(data[i]));
-    }
+    float peak = 0.0f; // stays 0 for a length below 1
+    YVecMaxAbs(data, length, &peak);
     return peak;
 }
 

@@ -4,10 +4,6 @@
 
 // The buffer helpers of the signal generator. Lengths below 1 do nothing.
 
-// destination[i] = weightA x a[i] + weightB x b[i] in float; destination may be a or b.
-void YVecMix(float* destination, const float* a, float weightA, const float* b, float weightB,
-             int32_t length);
-
 // Linear resampling of sourceLength samples to destinationLength samples (separate buffers):
 // the end samples are kept, and positions step by (sourceLength - 1) / (destinationLength - 1)
 // in double. A length of 1 on either side fills the destination with source[0].

@@ -6,12 +6,11 @@
 
 #include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelopeComputer.h"
-#include "dsp/filters/YProcessorFeatures.h"
-#include "dsp/filters/YSseKernels.h"
 #include "dsp/generator/YGeneratorVectorOps.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 #include "vector/YVecSinCos.h"
 
 namespace
@@ -319,11 +318,11 @@ void YSignalGenerator::SynthesizeNormal()
     }
     ShapeBlend = blend;
     const auto shapeBlend = [&] {
-        YVecMix(WorkA, YSignalGeneratorShapes::BasicShape(lower), static_cast<float>(1.0 - blend),
-                YSignalGeneratorShapes::BasicShape(lower + 1), static_cast<float>(blend), N);
+        YVecMix(YSignalGeneratorShapes::BasicShape(lower), static_cast<float>(1.0 - blend),
+                YSignalGeneratorShapes::BasicShape(lower + 1), static_cast<float>(blend), WorkA, N);
     };
     const auto mix = [&](const float* layer, double depth) {
-        YVecMix(WorkA, WorkA, static_cast<float>(1.0 - depth), layer, static_cast<float>(depth), N);
+        YVecMix(WorkA, static_cast<float>(1.0 - depth), layer, static_cast<float>(depth), WorkA, N);
     };
     if (!CustomSampleEnabled)
     {
@@ -359,7 +358,7 @@ void YSignalGenerator::SynthesizeNormal()
             // The steps come scaled by S; the envelope fills the rest.
             YVecCopy(WorkC, WorkA, N);
             RenderEnvelope(Envelope, WorkC);
-            YAddMultipliedByConstant(WorkA, WorkC, N, static_cast<float>(1.0 - s));
+            YVecAddScaled(WorkC, static_cast<float>(1.0 - s), WorkA, N);
         }
         else
         {
@@ -386,7 +385,7 @@ void YSignalGenerator::SynthesizeNormal()
 
     const float peak = YAbsMaxOf(WorkA, N);
     const double divisor = peak < 0.1f ? 0.1 : peak;
-    YMultiplyByConstant(Waveform, WorkA, N, static_cast<float>(1.0 / divisor));
+    YVecScale(WorkA, static_cast<float>(1.0 / divisor), Waveform, N);
     if (AmplitudeTransformEnable)
     {
         YEnvelopeComputer computer;

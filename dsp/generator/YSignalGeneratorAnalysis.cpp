@@ -3,9 +3,7 @@
 #include <memory>
 #include <numbers>
 
-#include "dsp/filters/YProcessorFeatures.h"
 #include "dsp/filters/YResampleLinear.h"
-#include "dsp/filters/YSseKernels.h"
 #include "dsp/generator/YGeneratorVectorOps.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "dsp/spectral/YPitchDetectorFFT.h"
@@ -18,6 +16,7 @@
 #include "vector/YVecExtremes.h"
 #include "vector/YVecMemory.h"
 #include "vector/YVecPow.h"
+#include "vector/YVecScaleMix.h"
 #include "vector/YVecSqrt.h"
 
 namespace
@@ -48,15 +47,7 @@ double NextSigned(uint64_t& s)
 
 void Clamp01(float* data, int32_t length)
 {
-    if (YProcessorHasSSE)
-    {
-        YSseClamp(data, static_cast<unsigned>(length), 0.0f, 1.0f);
-        return;
-    }
-    for (int32_t i = 0; i < length; ++i)
-    {
-        data[i] = std::min(std::max(data[i], 0.0f), 1.0f);
-    }
+    YVecClampInPlace(0.0f, 1.0f, data, length);
 }
 
 // The harmonicity factor of a harmonic whose pitch-class weight is w.

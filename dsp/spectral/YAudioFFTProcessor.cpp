@@ -1,9 +1,9 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
 
-#include "dsp/filters/YSseKernels.h"
 #include "foundation/YException.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 
 #include <algorithm>
 #include <bit>
@@ -160,7 +160,7 @@ void YAudioFFTProcessor::AddInverse(const float* factors, bool synthesisWindow, 
     if (synthesisWindow)
     {
         m_fft.InverseScaled(m_workBuffer);
-        YMultiplyElements(m_workBuffer, m_workBuffer, m_window->Coefficients(), n);
+        YVecMul(m_workBuffer, m_window->Coefficients(), m_workBuffer, n);
         YVecAddInPlace(m_workBuffer, target, n);
     }
     else

@@ -1,8 +1,8 @@
 #include "dsp/spectral/YAudioFFTReader.h"
 
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ void YAudioFFTReader::Process(const float* input, int32_t count)
         {
             continue;
         }
-        YMultiplyElements(m_workBuffer, m_inputBuffer, m_window.Coefficients(), n);
+        YVecMul(m_inputBuffer, m_window.Coefficients(), m_workBuffer, n);
         m_fft.Forward(m_workBuffer);
         YVecAddConstInPlace(1.0e-15f, m_workBuffer, n);
         ProcessSpectrum(n, m_workBuffer);

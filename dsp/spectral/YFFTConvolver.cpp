@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 
-#include "dsp/filters/YSseKernels.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecComplexMul.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecScaleMix.h"
 
 namespace
 {
@@ -92,10 +92,10 @@ void YFFTConvolver::ConvolveWork(const YGaussianKernel& kernel, float* destinati
     const float* const taps = kernel.GetTaps();
     if (!useTransform)
     {
-        YMultiplyByConstant(destination, padded, count, taps[0]);
+        YVecScale(padded, taps[0], destination, count);
         for (int32_t j = 1; j <= 2 * halfWidth; ++j)
         {
-            YAddMultipliedByConstant(destination, padded + j, count, taps[j]);
+            YVecAddScaled(padded + j, taps[j], destination, count);
         }
         return;
     }

@@ -1,8 +1,8 @@
 #include "dsp/spectral/YRealFFT.h"
 
 #include "dsp/YVecStatusCheck.h"
-#include "dsp/filters/YSseKernels.h"
 #include "vector/YVecAlignedMemory.h"
+#include "vector/YVecScaleMix.h"
 
 #include <algorithm>
 #include <bit>
@@ -138,6 +138,6 @@ void YRealFFT::InverseScaled(float* data) const
     YFFTRealInverse(data, spec, work);
     if (std::abs(factor - 1.0f) >= 1e-20f)
     {
-        YMultiplyByConstant(data, data, size, factor);
+        YVecScaleInPlace(factor, data, size);
     }
 }

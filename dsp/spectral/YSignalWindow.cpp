@@ -1,12 +1,12 @@
 #include "dsp/spectral/YSignalWindow.h"
 
-#include "dsp/filters/YSseKernels.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
 #include "foundation/YMemory.h"
 #include "foundation/YTranslate.h"
 #include "vector/YVecDotProduct.h"
 #include "vector/YVecMemory.h"
+#include "vector/YVecSum.h"
 #include "vector/YVecWindows.h"
 
 #include <algorithm>
@@ -41,7 +41,9 @@ void YSignalWindow::Generate(int32_t length, YSignalWindowType type, bool comple
         }
     }
 
-    m_sum = YSumElements(m_coefficients, length);
+    float sum = 0.0f; // an empty window sums to 0
+    YVecSum(m_coefficients, length, &sum);
+    m_sum = sum;
     float squares = 0.0f;
     YVecDotProduct(m_coefficients, m_coefficients, length, &squares);
     m_sumOfSquares = squares;

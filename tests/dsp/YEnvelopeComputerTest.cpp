@@ -12,7 +12,6 @@
 #include "dsp/envelope/YEnvelopeSegments.h"
 #include "foundation/YException.h"
 #include "tests/dsp/YEnvelopeTestSupport.h"
-#include "tests/dsp/YProcessorFlagScope.h"
 
 using C = YEnvelopeComputer;
 
@@ -116,7 +115,7 @@ TEST(YEnvelopeComputer, EachTypeBuildsItsSegmentKind)
     };
     for (bool sse : {false, true})
     {
-        YProcessorFlagScope scope(sse, YProcessorHasSSE2);
+        const C::SegmentKinds kinds = sse ? C::SegmentKinds::Sse : C::SegmentKinds::Plain;
         for (const Case& c : cases)
         {
             YEnvelope envelope;
@@ -127,10 +126,14 @@ TEST(YEnvelopeComputer, EachTypeBuildsItsSegmentKind)
                                        .curvatureX = c.curvatureX},
                                       {.x = 0.9, .y = c.y2}});
             C computer;
-            computer.Compile(envelope);
+            computer.Compile(envelope, kinds);
             ASSERT_EQ(3, computer.GetSegments().Count()) << c.type;
             EXPECT_EQ(std::type_index(sse ? c.sse : c.plain), KindOf(computer, 1))
                 << "type " << c.type << " sse " << sse;
+            // Unasked, a compile builds the SSE kinds.
+            C unasked;
+            unasked.Compile(envelope);
+            EXPECT_EQ(std::type_index(c.sse), KindOf(unasked, 1)) << "type " << c.type;
             EXPECT_EQ(0.9, computer.GetSegments()[1]->End);
         }
     }
@@ -165,14 +168,13 @@ TEST(YEnvelopeComputer, StairsBetweenPoints)
 TEST(YEnvelopeComputer, SmoothStretchesTakeTheirSlopes)
 {
     // "Smooth 2": 0 at a valley and at the envelope's ends, the mean chord slope at a peak.
-    YProcessorFlagScope scope(false, YProcessorHasSSE2); // the plain cubic's slopes are exact
     YEnvelope envelope;
     YSetTestPoints(envelope, {{.x = 0, .y = 1},
                               {.x = 1, .y = 0, .type = YEnvelope::Smooth2},
                               {.x = 2, .y = 1, .type = YEnvelope::Smooth2},
                               {.x = 3, .y = 0.5}});
     C computer;
-    computer.Compile(envelope);
+    computer.Compile(envelope, C::SegmentKinds::Plain); // the plain cubic's slopes are exact
     const C::Item& valleyToPeak = *computer.GetSegments()[2];
     const C::Item& peakToEnd = *computer.GetSegments()[3];
     EXPECT_NEAR(0, valleyToPeak.SlopeRight(1), 1e-12);
@@ -185,7 +187,7 @@ TEST(YEnvelopeComputer, SmoothStretchesTakeTheirSlopes)
                               {.x = 1, .y = 1, .type = YEnvelope::Smooth1},
                               {.x = 2, .y = 0},
                               {.x = 3, .y = -1}});
-    computer.Compile(envelope);
+    computer.Compile(envelope, C::SegmentKinds::Plain);
     const C::Item& smooth = *computer.GetSegments()[2];
     EXPECT_NEAR(1, smooth.SlopeRight(1), 1e-12);
     EXPECT_NEAR(-1, smooth.SlopeLeft(2), 1e-12);
@@ -197,7 +199,7 @@ TEST(YEnvelopeComputer, SmoothStretchesTakeTheirSlopes)
                               {.x = 1, .y = 1, .type = YEnvelope::Smooth1},
                               {.x = 2, .y = 0, .type = YEnvelope::Smooth1},
                               {.x = 3, .y = 2}});
-    computer.Compile(envelope);
+    computer.Compile(envelope, C::SegmentKinds::Plain);
     EXPECT_NEAR(0, computer.GetSegments()[2]->SlopeLeft(2), 1e-12);
 }
 
@@ -266,7 +268,6 @@ TEST(YEnvelopeComputer, CornerSmoothingJoinsTheNeighbours)
         // Factors beyond 1 are taken as 1, so the piece stays between the mid points.
         {"factors beyond 1", 0, 7, 30, 1, 0.1, 0.6, typeid(C::ItemCubic)},
     };
-    YProcessorFlagScope scope(false, YProcessorHasSSE2);
     for (const Case& c : cases)
     {
         YEnvelope envelope;
@@ -279,7 +280,7 @@ TEST(YEnvelopeComputer, CornerSmoothingJoinsTheNeighbours)
                                    .smoothingType = c.mode},
                                   {.x = 1, .y = 0.2}});
         C computer;
-        computer.Compile(envelope);
+        computer.Compile(envelope, C::SegmentKinds::Plain);
         ASSERT_EQ(5, computer.GetSegments().Count()) << c.name;
         const C::Item& before = *computer.GetSegments()[1];
         const C::Item& corner = *computer.GetSegments()[2];
@@ -304,13 +305,12 @@ TEST(YEnvelopeComputer, CornerSmoothingJoinsTheNeighbours)
 
 TEST(YEnvelopeComputer, CornerSmoothingSkipsFlatCornersAndFallsBackOnParallelTangents)
 {
-    YProcessorFlagScope scope(false, YProcessorHasSSE2);
     YEnvelope envelope;
     YSetTestPoints(envelope, {{.x = 0, .y = 0.5},
                               {.x = 0.5, .y = 0.5, .smooth1 = 0.5, .smooth2 = 0.5},
                               {.x = 1, .y = 0.5}});
     C computer;
-    computer.Compile(envelope);
+    computer.Compile(envelope, C::SegmentKinds::Plain);
     EXPECT_EQ((std::vector<double>{0, 0.5, 1, C::OpenEnd}), Ends(computer));
 
     // On a straight line the tangents at a and b are parallel: the cubic stands in for the
@@ -318,7 +318,7 @@ TEST(YEnvelopeComputer, CornerSmoothingSkipsFlatCornersAndFallsBackOnParallelTan
     YSetTestPoints(
         envelope,
         {{.x = 0, .y = 0}, {.x = 0.5, .y = 0.5, .smooth1 = 0.5, .smooth2 = 0.5}, {.x = 1, .y = 1}});
-    computer.Compile(envelope);
+    computer.Compile(envelope, C::SegmentKinds::Plain);
     ASSERT_EQ(5, computer.GetSegments().Count());
     EXPECT_EQ(std::type_index(typeid(C::ItemCubic)), KindOf(computer, 2));
     for (double x : {0.3, 0.4, 0.5, 0.6, 0.7})
@@ -341,9 +341,8 @@ TEST(YEnvelopeComputer, TheCornersOfManyPointsGoBetweenTheirSegments)
             point->SmoothX1 = point->SmoothX2 = 0.5;
         envelope.Points.Add(point);
     }
-    YProcessorFlagScope scope(false, YProcessorHasSSE2);
     C computer;
-    computer.Compile(envelope);
+    computer.Compile(envelope, C::SegmentKinds::Plain);
     const C::SegmentList& segments = computer.GetSegments();
     ASSERT_EQ(segments.Count(), Count + 1 + Count / 4);
     for (int32_t k = 1; k < segments.Count(); ++k)
@@ -393,9 +392,9 @@ TEST(YEnvelopeComputer, RendersAgreeWithEvaluateAcrossZeroWidthHolds)
                               {.x = 1, .y = 0}});
     for (bool sse : {false, true})
     {
-        YProcessorFlagScope scope(sse, YProcessorHasSSE2);
+        const C::SegmentKinds kinds = sse ? C::SegmentKinds::Sse : C::SegmentKinds::Plain;
         C computer;
-        computer.Compile(envelope);
+        computer.Compile(envelope, kinds);
         const double start = -0.25;
         const double step = 1.0 / 16;
         const int32_t count = 32;
@@ -403,7 +402,7 @@ TEST(YEnvelopeComputer, RendersAgreeWithEvaluateAcrossZeroWidthHolds)
         std::vector<float> floats(count + 1, -7);
         computer.RenderDouble(doubles.data(), start, step, count);
         C other;
-        other.Compile(envelope);
+        other.Compile(envelope, kinds);
         other.RenderFloat(floats.data(), start, step, count);
         EXPECT_EQ(-7, doubles[count]);
         EXPECT_EQ(-7, floats[count]);
@@ -476,15 +475,13 @@ TEST(YEnvelopeComputer, PlainAndSseKindsGiveTheSameCurve)
     std::vector<float> plain(200);
     std::vector<float> sse(200);
     {
-        YProcessorFlagScope scope(false, YProcessorHasSSE2);
         C computer;
-        computer.Compile(envelope);
+        computer.Compile(envelope, C::SegmentKinds::Plain);
         computer.RenderFloat(plain.data(), -0.1, 0.006, 200);
     }
     {
-        YProcessorFlagScope scope(true, YProcessorHasSSE2);
         C computer;
-        computer.Compile(envelope);
+        computer.Compile(envelope, C::SegmentKinds::Sse);
         computer.RenderFloat(sse.data(), -0.1, 0.006, 200);
     }
     for (int i = 0; i < 200; ++i)

@@ -1,7 +1,6 @@
 #include "dsp/filters/YMidSide.h"
 
 #include "tests/dsp/YFilterTestSupport.h"
-#include "tests/dsp/YProcessorFlagScope.h"
 
 #include <gtest/gtest.h>
 
@@ -129,35 +128,31 @@ TEST(YMidSide, HalvedSumAndDifferenceKeepTheirBitsAndStayFiniteForLoudChannels)
     std::vector<float> l, r;
     MakePairs(l, r);
     const int len = static_cast<int>(l.size());
-    for (bool hasSse : {true, false})
+    for (const Aliasing& a : kAliasings)
     {
-        YProcessorFlagScope flag(hasSse);
-        for (const Aliasing& a : kAliasings)
+        SCOPED_TRACE(a.name);
+        std::vector<float> buffers[4] = {l, r, std::vector<float>(len, 99.0f),
+                                         std::vector<float>(len, 99.0f)};
+        float* mid = buffers[a.first].data();
+        float* side = buffers[a.second].data();
+        YStereoToMidSide(mid, side, buffers[0].data(), buffers[1].data(), len);
+        for (int i = 0; i < len; ++i)
         {
-            SCOPED_TRACE(std::string(a.name) + (hasSse ? "" : ", without SSE"));
-            std::vector<float> buffers[4] = {l, r, std::vector<float>(len, 99.0f),
-                                             std::vector<float>(len, 99.0f)};
-            float* mid = buffers[a.first].data();
-            float* side = buffers[a.second].data();
-            YStereoToMidSide(mid, side, buffers[0].data(), buffers[1].data(), len);
-            for (int i = 0; i < len; ++i)
-            {
-                ExpectHalvedSum(l[i], r[i], mid[i]);
-                ExpectHalvedSum(l[i], -r[i], side[i]);
-            }
-            // And back: finite channels come back finite, to within rounding. The largest
-            // float may come back a rounding above itself, which is infinity.
-            std::vector<float> l2(len), r2(len);
-            YMidSideToStereo(l2.data(), r2.data(), mid, side, len);
-            for (int i = 0; i < len; ++i)
-            {
-                if (!(std::fabs(l[i]) < FLT_MAX) || !(std::fabs(r[i]) < FLT_MAX))
-                    continue;
-                const float tolerance =
-                    std::fmax(std::fabs(l[i]), std::fabs(r[i])) * FLT_EPSILON + 1e-44f;
-                ASSERT_NEAR(l[i], l2[i], tolerance) << l[i] << ", " << r[i];
-                ASSERT_NEAR(r[i], r2[i], tolerance) << l[i] << ", " << r[i];
-            }
+            ExpectHalvedSum(l[i], r[i], mid[i]);
+            ExpectHalvedSum(l[i], -r[i], side[i]);
+        }
+        // And back: finite channels come back finite, to within rounding. The largest
+        // float may come back a rounding above itself, which is infinity.
+        std::vector<float> l2(len), r2(len);
+        YMidSideToStereo(l2.data(), r2.data(), mid, side, len);
+        for (int i = 0; i < len; ++i)
+        {
+            if (!(std::fabs(l[i]) < FLT_MAX) || !(std::fabs(r[i]) < FLT_MAX))
+                continue;
+            const float tolerance =
+                std::fmax(std::fabs(l[i]), std::fabs(r[i])) * FLT_EPSILON + 1e-44f;
+            ASSERT_NEAR(l[i], l2[i], tolerance) << l[i] << ", " << r[i];
+            ASSERT_NEAR(r[i], r2[i], tolerance) << l[i] << ", " << r[i];
         }
     }
 }
@@ -166,34 +161,29 @@ TEST(YMidSide, ConversionsFollowTheirFormulasForEveryAliasing)
 {
     const int len = 203;
     const std::vector<float> x = ydsptest::Noise(len), y = ydsptest::Noise(len);
-    for (bool hasSse : {true, false})
+    for (bool toMidSide : {true, false})
     {
-        YProcessorFlagScope flag(hasSse);
-        for (bool toMidSide : {true, false})
+        for (const Aliasing& a : kAliasings)
         {
-            for (const Aliasing& a : kAliasings)
+            SCOPED_TRACE(std::string(toMidSide ? "to mid/side, " : "to stereo, ") + a.name);
+            std::vector<float> buffers[4] = {x, y, std::vector<float>(len, 99.0f),
+                                             std::vector<float>(len, 99.0f)};
+            float* first = buffers[a.first].data();
+            float* second = buffers[a.second].data();
+            if (toMidSide)
             {
-                SCOPED_TRACE(std::string(toMidSide ? "to mid/side, " : "to stereo, ") + a.name +
-                             (hasSse ? "" : ", without SSE"));
-                std::vector<float> buffers[4] = {x, y, std::vector<float>(len, 99.0f),
-                                                 std::vector<float>(len, 99.0f)};
-                float* first = buffers[a.first].data();
-                float* second = buffers[a.second].data();
-                if (toMidSide)
-                {
-                    YStereoToMidSide(first, second, buffers[0].data(), buffers[1].data(), len);
-                }
-                else
-                {
-                    YMidSideToStereo(first, second, buffers[0].data(), buffers[1].data(), len);
-                }
-                for (int i = 0; i < len; ++i)
-                {
-                    const float e1 = toMidSide ? (x[i] + y[i]) * 0.5f : x[i] + y[i];
-                    const float e2 = toMidSide ? (x[i] - y[i]) * 0.5f : x[i] - y[i];
-                    ASSERT_EQ(e1, first[i]) << "at " << i;
-                    ASSERT_EQ(e2, second[i]) << "at " << i;
-                }
+                YStereoToMidSide(first, second, buffers[0].data(), buffers[1].data(), len);
+            }
+            else
+            {
+                YMidSideToStereo(first, second, buffers[0].data(), buffers[1].data(), len);
+            }
+            for (int i = 0; i < len; ++i)
+            {
+                const float e1 = toMidSide ? (x[i] + y[i]) * 0.5f : x[i] + y[i];
+                const float e2 = toMidSide ? (x[i] - y[i]) * 0.5f : x[i] - y[i];
+                ASSERT_EQ(e1, first[i]) << "at " << i;
+                ASSERT_EQ(e2, second[i]) << "at " << i;
             }
         }
     }

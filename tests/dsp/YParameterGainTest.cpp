@@ -2,7 +2,6 @@
 #include "dsp/filters/YGainRamp.h"
 
 #include "tests/dsp/YFilterTestSupport.h"
-#include "tests/dsp/YProcessorFlagScope.h"
 #include "values/YValueText.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +37,16 @@ TEST(YApplyGainRamp, MultipliesByTheRampOrTheConstant)
         {"step below 1e-20 is constant", 0.7f, 1e-21f},
     };
     const std::vector<float> src = ydsptest::Noise(300);
-    for (bool sse : {true, false})
+    for (const Case& c : cases)
     {
-        YProcessorFlagScope scope(sse);
-        for (const Case& c : cases)
+        std::vector<float> dst(src.size()), inPlace(src);
+        YApplyGainRamp(dst.data(), src.data(), 300, c.g, c.step);
+        YApplyGainRamp(inPlace.data(), inPlace.data(), 300, c.g, c.step);
+        for (int i = 0; i < 300; ++i)
         {
-            std::vector<float> dst(src.size()), inPlace(src);
-            YApplyGainRamp(dst.data(), src.data(), 300, c.g, c.step);
-            YApplyGainRamp(inPlace.data(), inPlace.data(), 300, c.g, c.step);
-            for (int i = 0; i < 300; ++i)
-            {
-                const float gain = std::abs(c.step) < 1e-20f ? c.g : c.g + float(i) * c.step;
-                ASSERT_EQ(src[i] * gain, dst[i]) << c.name << ", sample " << i;
-                ASSERT_EQ(dst[i], inPlace[i]) << c.name << ", sample " << i;
-            }
+            const float gain = std::abs(c.step) < 1e-20f ? c.g : c.g + float(i) * c.step;
+            ASSERT_EQ(src[i] * gain, dst[i]) << c.name << ", sample " << i;
+            ASSERT_EQ(dst[i], inPlace[i]) << c.name << ", sample " << i;
         }
     }
 

@@ -1,7 +1,6 @@
 #include "dsp/spectral/YSignalWindow.h"
 
 #include "foundation/YException.h"
-#include "tests/dsp/YProcessorFlagScope.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +104,7 @@ TEST(YSignalWindow, MatchesThePublishedFormulas)
     }
 }
 
-TEST(YSignalWindow, SumIsTheSameWithoutSse)
+TEST(YSignalWindow, SumIsTheSumOfItsCoefficients)
 {
     for (const WindowCase& c : WindowCases())
     {
@@ -117,8 +116,6 @@ TEST(YSignalWindow, SumIsTheSameWithoutSse)
         {
             sum += window.Coefficients()[n];
         }
-        YProcessorFlagScope plain(false);
-        window.Generate(1000, c.type, false);
         EXPECT_NEAR(window.Sum(), double(sum), 1e-5 * double(sum));
     }
 }

@@ -9,7 +9,6 @@
 #include "dsp/envelope/YADSR.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/envelope/YEnvelopeComputer.h"
-#include "dsp/filters/YProcessorFeatures.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
 #include "tests/fuzz/support/YFuzzDocument.h"
@@ -75,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     YFuzzInput input(data, size);
     uint8_t choice = input.TakeByte();
-    YProcessorHasSSE2 = (choice & 2) == 0;
 
     YXMLItem root;
     if (!YFuzzReadDocument(input.Data(), input.Count(), root))
@@ -88,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Every type read is a known one, so compiling cannot fail.
     YEnvelopeComputer computer;
-    computer.Compile(envelope);
+    computer.Compile(envelope, (choice & 2) == 0 ? YEnvelopeComputer::SegmentKinds::Sse
+                                                 : YEnvelopeComputer::SegmentKinds::Plain);
     Y_FUZZ_CHECK(computer.GetSegments().Count() >= 1);
     for (const YEnvelopeComputer::Item* item : computer.GetSegments())
         Y_FUZZ_CHECK(item != nullptr);

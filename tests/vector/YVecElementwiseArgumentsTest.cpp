@@ -8,7 +8,9 @@
 #include "vector/YVecComplexMul.h"
 #include "vector/YVecConvert.h"
 #include "vector/YVecFlip.h"
+#include "vector/YVecScaleMix.h"
 #include "vector/YVecSquare.h"
+#include "vector/YVecSum.h"
 #include "vector/YVecThreshold.h"
 
 #include <functional>
@@ -50,6 +52,15 @@ std::vector<Primitive> Primitives()
     static const auto complexMul = YVEC_TEST_ENTRIES(YVecComplexMul);
     static const auto int16 = YVEC_TEST_ENTRIES(YVecConvertInt16ToFloat);
     static const auto int32 = YVEC_TEST_ENTRIES(YVecConvertInt32ToFloat);
+    static const auto scale = YVEC_TEST_ENTRIES(YVecScale);
+    static const auto scaleInPlace = YVEC_TEST_ENTRIES(YVecScaleInPlace);
+    static const auto addScaled = YVEC_TEST_ENTRIES(YVecAddScaled);
+    static const auto mul = YVEC_TEST_ENTRIES(YVecMul);
+    static const auto addConstMul = YVEC_TEST_ENTRIES(YVecAddConstMulInPlace);
+    static const auto mix = YVEC_TEST_ENTRIES(YVecMix);
+    static const auto clamp = YVEC_TEST_ENTRIES(YVecClampInPlace);
+    static const auto sum = YVEC_TEST_ENTRIES(YVecSum);
+    static const auto maxAbs = YVEC_TEST_ENTRIES(YVecMaxAbs);
     // Constants that would take a shortcut still come after the tests.
     return {
         {"Add", 3,
@@ -98,6 +109,30 @@ std::vector<Primitive> Primitives()
         {"ConvertInt32ToFloat", 2,
          [](int l, float* const* p, int n)
          { return Pick(int32, YVecConvertInt32ToFloat, l)(reinterpret_cast<I32>(p[0]), p[1], n); }},
+        {"Scale", 2,
+         [](int l, float* const* p, int n)
+         { return Pick(scale, YVecScale, l)(p[0], 2.0f, p[1], n); }},
+        {"ScaleInPlace", 1,
+         [](int l, float* const* p, int n)
+         { return Pick(scaleInPlace, YVecScaleInPlace, l)(2.0f, p[0], n); }},
+        {"AddScaled", 2,
+         [](int l, float* const* p, int n)
+         { return Pick(addScaled, YVecAddScaled, l)(p[0], 2.0f, p[1], n); }},
+        {"Mul", 3,
+         [](int l, float* const* p, int n) { return Pick(mul, YVecMul, l)(p[0], p[1], p[2], n); }},
+        {"AddConstMulInPlace", 2,
+         [](int l, float* const* p, int n)
+         { return Pick(addConstMul, YVecAddConstMulInPlace, l)(1.0f, p[0], p[1], n); }},
+        {"Mix", 3,
+         [](int l, float* const* p, int n)
+         { return Pick(mix, YVecMix, l)(p[0], 1.0f, p[1], 1.0f, p[2], n); }},
+        {"ClampInPlace", 1,
+         [](int l, float* const* p, int n)
+         { return Pick(clamp, YVecClampInPlace, l)(-1.0f, 1.0f, p[0], n); }},
+        {"Sum", 2,
+         [](int l, float* const* p, int n) { return Pick(sum, YVecSum, l)(p[0], n, p[1]); }},
+        {"MaxAbs", 2,
+         [](int l, float* const* p, int n) { return Pick(maxAbs, YVecMaxAbs, l)(p[0], n, p[1]); }},
     };
 }
 

@@ -17,6 +17,7 @@
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "tests/dsp/YRandomStatesScope.h"
 #include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
+#include "vector/YVecScaleMix.h"
 
 namespace
 {
@@ -612,7 +613,7 @@ TEST(YGeneratorVectorOpsTest, ResampleAndNormalize)
     YVecNormalizeMinMax(flat, flat, 4);
     EXPECT_EQ(flat[0], 3.0f);
     float mixed[4];
-    YVecMix(mixed, src, 0.5f, v, 2.0f, 4);
+    YVecMix(src, 0.5f, v, 2.0f, mixed, 4);
     EXPECT_FLOAT_EQ(mixed[3], 4.5f + 2.0f);
 }
 
