@@ -14,11 +14,7 @@ TEST(YVecScaleInPlace, EqualsTheFoundationLoopAtEveryLevel)
     const auto scale = YVEC_TEST_ENTRIES(YVecScaleInPlace);
     for (int len : YVecTestLengths({1000}))
     {
-        std::vector<float> values;
-        for (std::uint32_t bits : YVecRandomFloatBits(len, YVecTestRandom()))
-        {
-            values.push_back(YVecFloatOf(bits));
-        }
+        const std::vector<float> values = YVecRandomFloats(len, YVecTestRandom());
         std::vector<float> expected = values;
         YMultiplyFloatsInPlace(expected.data(), len, -0.3f);
         YVecForEachLevel(scale,

@@ -18,16 +18,6 @@ namespace
 
 constexpr unsigned kOffsets[] = {0, 4, 8, 12};
 
-std::vector<float> Floats(const std::vector<std::uint32_t>& bits)
-{
-    std::vector<float> v;
-    for (std::uint32_t b : bits)
-    {
-        v.push_back(YVecFloatOf(b));
-    }
-    return v;
-}
-
 // Equal bits, or both NaN: which NaN an operation on two NaN operands gives is not fixed.
 testing::AssertionResult SameFloats(const std::vector<float>& expected,
                                     const std::vector<float>& actual)
@@ -127,9 +117,9 @@ TEST(YVecScaleMix, EveryLevelEqualsThePlainLoopAtEveryOffset)
         SCOPED_TRACE(c.name);
         for (int len : YVecTestLengths({255, 256, 257, 1000}))
         {
-            const auto d = Floats(YVecRandomFloatBits(len, YVecTestRandom()));
-            const auto a = Floats(YVecRandomFloatBits(len, YVecTestRandom()));
-            const auto b = Floats(YVecRandomFloatBits(len, YVecTestRandom()));
+            const auto d = YVecRandomFloats(len, YVecTestRandom());
+            const auto a = YVecRandomFloats(len, YVecTestRandom());
+            const auto b = YVecRandomFloats(len, YVecTestRandom());
             std::vector<float> expected(len);
             for (int i = 0; i < len; ++i)
             {
@@ -166,8 +156,8 @@ TEST(YVecScaleMix, DestinationMayBeASource)
         {
             for (unsigned offset : kOffsets)
             {
-                const auto a = Floats(YVecRandomFloatBits(len, YVecTestRandom()));
-                const auto b = Floats(YVecRandomFloatBits(len, YVecTestRandom()));
+                const auto a = YVecRandomFloats(len, YVecTestRandom());
+                const auto b = YVecRandomFloats(len, YVecTestRandom());
                 std::vector<float> expected(len);
                 for (int i = 0; i < len; ++i)
                 {

@@ -18,16 +18,6 @@ namespace
 
 constexpr unsigned kOffsets[] = {0, 4, 8, 12};
 
-std::vector<float> Floats(const std::vector<std::uint32_t>& bits)
-{
-    std::vector<float> v;
-    for (std::uint32_t b : bits)
-    {
-        v.push_back(YVecFloatOf(b));
-    }
-    return v;
-}
-
 } // namespace
 
 TEST(YVecMaxAbs, FindsTheLargestMagnitudeAtEveryOffsetAndLevel)
@@ -35,7 +25,7 @@ TEST(YVecMaxAbs, FindsTheLargestMagnitudeAtEveryOffsetAndLevel)
     const auto maxAbs = YVEC_TEST_ENTRIES(YVecMaxAbs);
     for (int len : YVecTestLengths({1000, 1001}))
     {
-        auto values = Floats(YVecRandomFloatBits(len, YVecTestRandom()));
+        auto values = YVecRandomFloats(len, YVecTestRandom());
         float expected = 0.0f;
         for (float& v : values)
         {

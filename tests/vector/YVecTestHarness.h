@@ -201,6 +201,16 @@ std::mt19937& YVecTestRandom();
 // n random finite values with special values at random positions.
 std::vector<std::uint32_t> YVecRandomFloatBits(std::size_t n, std::mt19937& rng);
 std::vector<std::uint64_t> YVecRandomDoubleBits(std::size_t n, std::mt19937& rng);
+// The same random values as floats.
+inline std::vector<float> YVecRandomFloats(std::size_t n, std::mt19937& rng)
+{
+    std::vector<float> values;
+    for (std::uint32_t bits : YVecRandomFloatBits(n, rng))
+    {
+        values.push_back(YVecFloatOf(bits));
+    }
+    return values;
+}
 
 // Lengths 1 to 70 followed by the given thresholds.
 std::vector<int> YVecTestLengths(std::initializer_list<int> thresholds = {});
