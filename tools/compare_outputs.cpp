@@ -1,8 +1,9 @@
 // compare_outputs: runs two builds of the plug-in library through the VST 2.4 entry and
 // compares their output bit for bit. Each session sets a mode, the upsampling, the analyzer,
 // a sample rate and bands, feeds both the same seeded noise and sines in the same seeded
-// random block sizes (1 to 4096), with parameter changes and state loads between blocks,
-// and prints "identical" or the first sample that differs. The exit code is 0 when every
+// random block sizes (1 to the host's largest block, 4096 in most sessions), with parameter
+// changes and state loads between blocks, and prints "identical" or the first sample that
+// differs. The exit code is 0 when every
 // session is identical, 1 when one differs, 2 on an error.
 //
 //   compare_outputs A.so B.so [--only TEXT] [--seed N] [--sessions]
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "tests/hosts/TestProductState.h"
+#include "tools/command_line.h"
 #include "tools/vst_host.h"
 
 using namespace VstHost;
@@ -33,8 +35,10 @@ namespace
 {
 // The host's largest block: the random blocks reach it.
 constexpr VstInt32 LargestBlock = 4096;
-// The audio of a session after the effect's latency; its tail is silence of that length.
+// The length of a session's signal, and the silence after it: more than the latency, so that
+// the output's tail is the effect's decay.
 constexpr double SignalSeconds = 1.5;
+constexpr size_t Tail = 65536;
 
 // An attribute of the saved state: of the root, or of the nth element of that name among the
 // root's own (the live settings, not the copies in the settings slots).
@@ -69,6 +73,8 @@ struct Session
     std::vector<Edit> state;
     std::vector<Setting> parameters;
     std::vector<Change> changes;
+    // What the host tells the effect its largest block is; the blocks reach it.
+    VstInt32 largestBlock = LargestBlock;
 };
 
 Edit Root(const std::string& name, const std::string& value)
@@ -181,8 +187,7 @@ std::vector<Change> Automation(uint32_t seed, float rate)
     for (int band : {1, 3, 5, 6, 8})
         for (const char* field : {"Enable", "Frequency", "Gain", "Q", "Type"})
             targets.push_back(Band(band, field, 0));
-    const size_t frames = static_cast<size_t>(SignalSeconds * rate) + 32768;
-    std::uniform_int_distribution<size_t> when(0, frames);
+    std::uniform_int_distribution<size_t> when(0, static_cast<size_t>(SignalSeconds * rate));
     std::uniform_int_distribution<size_t> which(0, targets.size() - 1);
     std::vector<Change> changes;
     for (int i = 0; i < 48; ++i)
@@ -212,8 +217,11 @@ std::vector<Session> Sessions(uint32_t seed)
                             {}});
         sessions.push_back(
             {m + ", 44.1 kHz, upsampling 2x", 44100, Mode(mode, 2), BoostsAndCuts(), {}});
-        sessions.push_back(
-            {m + ", 48 kHz, upsampling 4x, plain", 48000, Mode(mode, 4, false), PassFilters(), {}});
+        sessions.push_back({m + ", 48 kHz, upsampling 4x, not linear-phase",
+                            48000,
+                            Mode(mode, 4, false),
+                            PassFilters(),
+                            {}});
         sessions.push_back({m + ", 44.1 kHz, analyzer on",
                             44100,
                             Joined(Mode(mode), {{"Analyzer", 0, "Enabled", "1"}}),
@@ -237,6 +245,15 @@ std::vector<Session> Sessions(uint32_t seed)
     for (int i = 1; i <= 5; ++i)
         loads.changes.push_back({i * step, {}, Mode(i % 3, 1 + i % 2)});
     sessions.push_back(loads);
+    // Hosts of short blocks, where the Linear-phase frames spread their work over the blocks.
+    for (VstInt32 largest : {64, 256})
+    {
+        Session small{"Linear-phase, 44.1 kHz, automation, host blocks up to " +
+                          std::to_string(largest),
+                      44100, Mode(1), BoostsAndCuts(), Automation(seed + 20 + largest, 44100)};
+        small.largestBlock = largest;
+        sessions.push_back(small);
+    }
     return sessions;
 }
 
@@ -267,16 +284,16 @@ std::vector<std::vector<float>> Signal(uint32_t seed, float rate)
     return signal;
 }
 
-// Block sizes of 1 to LargestBlock, spread evenly over their logarithm, to cover the total.
-std::vector<VstInt32> Blocks(uint32_t seed, size_t total)
+// Block sizes of 1 to the largest, spread evenly over their logarithm, to cover the total.
+std::vector<VstInt32> Blocks(uint32_t seed, size_t total, VstInt32 largest)
 {
     std::mt19937 random(seed);
-    std::uniform_real_distribution<double> exponent(0.0, std::log(LargestBlock + 1.0));
+    std::uniform_real_distribution<double> exponent(0.0, std::log(largest + 1.0));
     std::vector<VstInt32> blocks;
     for (size_t covered = 0; covered < total;)
     {
         const auto size = static_cast<VstInt32>(
-            std::clamp<double>(std::floor(std::exp(exponent(random))), 1, LargestBlock));
+            std::clamp<double>(std::floor(std::exp(exponent(random))), 1, largest));
         blocks.push_back(static_cast<VstInt32>(std::min<size_t>(size, total - covered)));
         covered += blocks.back();
     }
@@ -338,7 +355,7 @@ Output Run(VstPluginMainProc entry, const Session& session, const std::string& s
     AEffect* effect = CreateEffect(entry);
     Dispatch(effect, effOpen);
     Dispatch(effect, effSetSampleRate, 0, 0, nullptr, session.rate);
-    Dispatch(effect, effSetBlockSize, 0, LargestBlock);
+    Dispatch(effect, effSetBlockSize, 0, session.largestBlock);
     Load(effect, Compress(state));
     Set(effect, session.parameters);
     Set(effect, extra);
@@ -346,7 +363,7 @@ Output Run(VstPluginMainProc entry, const Session& session, const std::string& s
 
     Output output;
     output.latency = effect->initialDelay;
-    BlockRunner runner(effect, LargestBlock);
+    BlockRunner runner(effect, session.largestBlock);
     size_t total = 0;
     for (VstInt32 count : blocks)
         total += count;
@@ -460,24 +477,18 @@ struct Options
 Options Parse(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i < argc; ++i)
+    CommandLine line(argc, argv, Usage);
+    for (std::string argument; line.Next(argument);)
     {
-        const std::string argument = argv[i];
-        auto next = [&]() -> std::string
-        {
-            if (i + 1 >= argc)
-                Usage("missing value after " + argument);
-            return argv[++i];
-        };
         if (argument == "--only")
-            options.only = next();
+            options.only = line.Value();
         else if (argument == "--seed")
-            options.seed = static_cast<uint32_t>(std::strtoul(next().c_str(), nullptr, 10));
+            options.seed = static_cast<uint32_t>(std::strtoul(line.Value().c_str(), nullptr, 10));
         else if (argument == "--sessions")
             options.list = true;
         else if (argument == "--set-b")
         {
-            const std::string text = next();
+            const std::string text = line.Value();
             const size_t equals = text.find('=');
             if (equals == std::string::npos)
                 Usage("--set-b takes NAME=VALUE");
@@ -576,22 +587,27 @@ int Compare(const Options& options)
             continue;
         ++ran;
         std::string result;
+        const char* side = "the session";
         try
         {
             const uint32_t seed = options.seed * 1000 + static_cast<uint32_t>(i);
             const std::string state = Applied(fresh, session.state);
             const std::vector<std::vector<float>> signal = Signal(seed, session.rate);
-            const std::vector<VstInt32> blocks = Blocks(seed, signal[0].size() + 2 * 32768);
-            result = Compared(Run(a, session, state, signal, blocks, {}),
-                              Run(b, session, state, signal, blocks, options.onlyB));
+            const std::vector<VstInt32> blocks =
+                Blocks(seed, signal[0].size() + Tail, session.largestBlock);
+            side = "A";
+            const Output first = Run(a, session, state, signal, blocks, {});
+            side = "B";
+            const Output second = Run(b, session, state, signal, blocks, options.onlyB);
+            result = Compared(first, second);
         }
         catch (const std::exception& error)
         {
-            result = std::string("DIFFERENT: error: ") + error.what();
+            result = std::string("DIFFERENT: error in ") + side + ": " + error.what();
         }
         if (result != "identical")
             ++different;
-        std::printf("%-56s %s\n", session.name.c_str(), result.c_str());
+        std::printf("%-60s %s\n", session.name.c_str(), result.c_str());
         std::fflush(stdout);
     }
     if (ran == 0)

@@ -22,6 +22,7 @@
 #include "dsp/audiofiles/YAudioData.h"
 #include "foundation/YException.h"
 #include "services/YFile.h"
+#include "tools/command_line.h"
 #include "tools/vst_host.h"
 #include "tools/wav_writer.h"
 
@@ -39,33 +40,27 @@ struct Options
     std::vector<std::pair<std::string, float>> parameters;
 };
 
-[[noreturn]] void Usage(const char* message)
+[[noreturn]] void Usage(const std::string& message)
 {
     std::fprintf(stderr,
                  "vst_run: %s\nusage: vst_run PLUGIN.so [--in IN.wav] [--out OUT.wav] "
                  "[--block N] [--list] [name=value ...]\n",
-                 message);
+                 message.c_str());
     std::exit(2);
 }
 
 Options Parse(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i < argc; ++i)
+    CommandLine line(argc, argv, Usage);
+    for (std::string argument; line.Next(argument);)
     {
-        const std::string argument = argv[i];
-        auto next = [&]() -> std::string
-        {
-            if (i + 1 >= argc)
-                Usage(("missing value after " + argument).c_str());
-            return argv[++i];
-        };
         if (argument == "--in")
-            options.input = next();
+            options.input = line.Value();
         else if (argument == "--out")
-            options.output = next();
+            options.output = line.Value();
         else if (argument == "--block")
-            options.block = std::atoi(next().c_str());
+            options.block = std::atoi(line.Value().c_str());
         else if (argument == "--list")
             options.list = true;
         else if (argument.find('=') != std::string::npos)
@@ -75,13 +70,13 @@ Options Parse(int argc, char** argv)
             const std::string text = argument.substr(equals + 1);
             const float value = std::strtof(text.c_str(), &end);
             if (text.empty() || *end != 0 || !(value >= 0.0f && value <= 1.0f))
-                Usage(("a parameter value is a number from 0 to 1: " + argument).c_str());
+                Usage("a parameter value is a number from 0 to 1: " + argument);
             options.parameters.emplace_back(argument.substr(0, equals), value);
         }
         else if (options.plugin.empty())
             options.plugin = argument;
         else
-            Usage(("unknown argument " + argument).c_str());
+            Usage("unknown argument " + argument);
     }
     if (options.plugin.empty())
         Usage("no plug-in library given");
