@@ -1,17 +1,20 @@
 #pragma once
 
-// The arguments of a command-line tool, read in order. A value missing after an option ends
-// the tool through its usage message.
+// The arguments of a command-line tool, read in order. A wrong one ends the tool with its
+// usage message and exit code 2.
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 class CommandLine
 {
 public:
-    using Usage = void (*)(const std::string& message);
-
-    CommandLine(int argc, char** argv, Usage usage) : m_argc(argc), m_argv(argv), m_usage(usage) {}
+    // The tool's name and its arguments' synopsis, for the usage message.
+    CommandLine(int argc, char** argv, const char* tool, const char* synopsis)
+        : m_argc(argc), m_argv(argv), m_tool(tool), m_synopsis(synopsis)
+    {
+    }
 
     // The next argument; false after the last.
     bool Next(std::string& argument)
@@ -25,18 +28,21 @@ public:
     // The value after the argument just read.
     std::string Value()
     {
-        const std::string option = m_argv[m_at];
         if (m_at + 1 >= m_argc)
-        {
-            m_usage("missing value after " + option);
-            std::exit(2); // a usage that came back
-        }
+            Fail(std::string("missing value after ") + m_argv[m_at]);
         return m_argv[++m_at];
+    }
+
+    [[noreturn]] void Fail(const std::string& message) const
+    {
+        std::fprintf(stderr, "%s: %s\nusage: %s %s\n", m_tool, message.c_str(), m_tool, m_synopsis);
+        std::exit(2);
     }
 
 private:
     int m_argc;
     char** m_argv;
-    Usage m_usage;
+    const char* m_tool;
+    const char* m_synopsis;
     int m_at = 0;
 };

@@ -465,19 +465,11 @@ struct Options
     std::vector<Setting> onlyB;
 };
 
-[[noreturn]] void Usage(const std::string& message)
-{
-    std::fprintf(stderr,
-                 "compare_outputs: %s\nusage: compare_outputs A.so B.so [--only TEXT] "
-                 "[--seed N] [--sessions]\n",
-                 message.c_str());
-    std::exit(2);
-}
-
 Options Parse(int argc, char** argv)
 {
     Options options;
-    CommandLine line(argc, argv, Usage);
+    CommandLine line(argc, argv, "compare_outputs",
+                     "A.so B.so [--only TEXT] [--seed N] [--sessions]");
     for (std::string argument; line.Next(argument);)
     {
         if (argument == "--only")
@@ -491,21 +483,21 @@ Options Parse(int argc, char** argv)
             const std::string text = line.Value();
             const size_t equals = text.find('=');
             if (equals == std::string::npos)
-                Usage("--set-b takes NAME=VALUE");
+                line.Fail("--set-b takes NAME=VALUE");
             options.onlyB.push_back(
                 {text.substr(0, equals), std::strtof(text.c_str() + equals + 1, nullptr)});
         }
         else if (argument.rfind("--", 0) == 0)
-            Usage("unknown option " + argument);
+            line.Fail("unknown option " + argument);
         else if (options.a.empty())
             options.a = argument;
         else if (options.b.empty())
             options.b = argument;
         else
-            Usage("more than two libraries given");
+            line.Fail("more than two libraries given");
     }
     if (!options.list && options.b.empty())
-        Usage("two plug-in libraries are compared");
+        line.Fail("two plug-in libraries are compared");
     return options;
 }
 

@@ -40,19 +40,12 @@ struct Options
     std::vector<std::pair<std::string, float>> parameters;
 };
 
-[[noreturn]] void Usage(const std::string& message)
-{
-    std::fprintf(stderr,
-                 "vst_run: %s\nusage: vst_run PLUGIN.so [--in IN.wav] [--out OUT.wav] "
-                 "[--block N] [--list] [name=value ...]\n",
-                 message.c_str());
-    std::exit(2);
-}
-
 Options Parse(int argc, char** argv)
 {
     Options options;
-    CommandLine line(argc, argv, Usage);
+    CommandLine line(
+        argc, argv, "vst_run",
+        "PLUGIN.so [--in IN.wav] [--out OUT.wav] [--block N] [--list] [name=value ...]");
     for (std::string argument; line.Next(argument);)
     {
         if (argument == "--in")
@@ -70,18 +63,18 @@ Options Parse(int argc, char** argv)
             const std::string text = argument.substr(equals + 1);
             const float value = std::strtof(text.c_str(), &end);
             if (text.empty() || *end != 0 || !(value >= 0.0f && value <= 1.0f))
-                Usage("a parameter value is a number from 0 to 1: " + argument);
+                line.Fail("a parameter value is a number from 0 to 1: " + argument);
             options.parameters.emplace_back(argument.substr(0, equals), value);
         }
         else if (options.plugin.empty())
             options.plugin = argument;
         else
-            Usage("unknown argument " + argument);
+            line.Fail("unknown argument " + argument);
     }
     if (options.plugin.empty())
-        Usage("no plug-in library given");
+        line.Fail("no plug-in library given");
     if (options.block < 1 || options.block > 65536)
-        Usage("the block size is 1 to 65536");
+        line.Fail("the block size is 1 to 65536");
     return options;
 }
 
