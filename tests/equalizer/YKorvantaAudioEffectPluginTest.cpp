@@ -431,19 +431,21 @@ public:
     std::thread::id thread;
 };
 
-// The morph dialog: runs the test's body as its modal loop and answers the question.
+// The morph dialog: runs the test's body while its window would show, ends with the body's
+// result and answers the question.
 class FakeMorphDialog : public YMorphDialog
 {
 public:
-    int32_t RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph) override
+    void ShowMorph(YKorvantaAudioEffectPlugin::ABCDMorph& morph,
+                   std::function<void(int32_t)> then) override
     {
         ++runs;
-        return body ? body(morph) : 2;
+        then(body ? body(morph) : 2);
     }
-    bool AskQuestion(const YString& text) override
+    void AskQuestion(const YString& text, std::function<void(bool)> then) override
     {
         questions.push_back(Ascii(text));
-        return answer;
+        then(answer);
     }
 
     std::function<int32_t(YKorvantaAudioEffectPlugin::ABCDMorph&)> body;
