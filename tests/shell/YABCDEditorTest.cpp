@@ -357,7 +357,7 @@ TEST_F(ABCDEditorTest, MorphReturnsWithItsWindowShownAndOkThenAsksWhetherETakesT
     Frame()->OnMorphButton(YOnClickParams{});
     returned = true;
     auto* window = dynamic_cast<YABCDEditor*>(Frame()->GetMorphWindow());
-    ASSERT_NE(window, nullptr) << "the click returned with the window open";
+    ASSERT_NE(window, nullptr) << "the handler returned with the window open";
     EXPECT_TRUE(window->IsWindowShown());
     EXPECT_TRUE(window->IsModalDialog());
     Run();

@@ -529,7 +529,7 @@ TEST_F(SettingsWindowTest, TheSurroundButtonReturnsWithItsWindowShownAndItGoesWh
     window.OnSurroundSettings(YOnClickParams{});
     returned = true;
     auto* surround = dynamic_cast<SurroundWindow*>(FindShownModal(&window));
-    ASSERT_NE(surround, nullptr) << "the click returned with the window open";
+    ASSERT_NE(surround, nullptr) << "the handler returned with the window open";
     const YLivenessToken alive = surround->GetLivenessToken();
     Run();
     ASSERT_TRUE(alive.IsAlive());
