@@ -356,21 +356,18 @@ void YKorvantaAudioEffectPlugin::OnPresetMorph()
                 m_morphOpen = true;
             }
             m_morph = morph;
-            // Program changes wait until the morph has ended, also when its window fails.
-            struct Opening
-            {
-                YKorvantaAudioEffectPlugin& shell;
-                bool shown = false;
-                ~Opening()
-                {
-                    if (!shown)
-                        shell.EndMorph(false);
-                }
-            } opening{*this};
-            // The dialog owns its window: the answer comes while the dialog, and this, are
+            // Program changes wait until the morph has ended; a window that fails to show ends
+            // it. The dialog owns its window: the answer comes while the dialog, and this, are
             // there.
-            morphDialog->ShowMorph(*morph, [this](int32_t result) { OnMorphEnded(result); });
-            opening.shown = true;
+            try
+            {
+                morphDialog->ShowMorph(*morph, [this](int32_t result) { OnMorphEnded(result); });
+            }
+            catch (...)
+            {
+                EndMorph(false);
+                throw;
+            }
         });
 }
 
@@ -409,16 +406,25 @@ void YKorvantaAudioEffectPlugin::OnMorphEnded(int32_t result)
                     .ToString();
             m_morphAsking = true;
             const std::weak_ptr<ABCDMorph> asked = m_morph;
-            morphDialog->AskQuestion(
-                question,
-                [this, asked, slot](bool yes)
-                {
-                    // A morph ended meanwhile (its editor's contents went) takes no answer.
-                    const std::shared_ptr<ABCDMorph> morph = asked.lock();
-                    if (morph == nullptr || morph != m_morph)
-                        return;
-                    YRunGuarded("OnMorphAnswered", [&] { OnMorphAnswered(slot, yes); });
-                });
+            try
+            {
+                morphDialog->AskQuestion(
+                    question,
+                    [this, asked, slot](bool yes)
+                    {
+                        // A morph ended meanwhile (its editor's contents went) takes no answer.
+                        const std::shared_ptr<ABCDMorph> morph = asked.lock();
+                        if (morph == nullptr || morph != m_morph)
+                            return;
+                        YRunGuarded("OnMorphAnswered", [&] { OnMorphAnswered(slot, yes); });
+                    });
+            }
+            catch (...)
+            {
+                // A question that fails to show counts as No.
+                EndMorph(false);
+                throw;
+            }
         });
 }
 
