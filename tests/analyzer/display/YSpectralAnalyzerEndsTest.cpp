@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -632,7 +633,21 @@ TEST_F(AnalyzerEndsTest,
     Display::GraphStateT<Display::GraphSonogramBase>& sonogram = display->GetSonogram();
     const int32_t rows = sonogram.GetRowCount();
     ASSERT_GT(rows, 0);
-    const YBitmap& newest = *sonogram.GetRowBitmaps()[(sonogram.GetHead() + rows - 1) % rows];
+    const auto newestRow = [&]() -> const YBitmap&
+    { return *sonogram.GetRowBitmaps()[(sonogram.GetHead() + rows - 1) % rows]; };
+    // On a loaded machine the audio may be fed before the display drew a row of it: more
+    // audio until the newest row shows anything, for a generous while.
+    const auto lit = [](const YBitmap& row)
+    {
+        for (int32_t x = 1; x < row.GetWidth(); ++x)
+            if (row.GetColor(x, 0).GetLuminance() != row.GetColor(0, 0).GetLuminance())
+                return true;
+        return false;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!lit(newestRow()) && std::chrono::steady_clock::now() < giveUp)
+        Run(0.05);
+    const YBitmap& newest = newestRow();
     int32_t brightest = 0;
     for (int32_t x = 1; x < newest.GetWidth(); ++x)
         if (newest.GetColor(x, 0).GetLuminance() > newest.GetColor(brightest, 0).GetLuminance())
