@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/YProcessRandomStates.h"
 #include "equalizer/YHeldLock.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YOnlinePresetExchange.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEvent.h"
@@ -25,6 +24,7 @@
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YPluginEditorHook.h"
+#include "presets/model/YPresetExchange.h"
 #include "services/YClipboard.h"
 #include "services/YConfiguration.h"
 #include "services/YFile.h"

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "dsp/YOnlinePresetExchange.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -15,6 +14,7 @@
 #include "gui/controls/YStatic.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "presets/model/YPresetExchange.h"
 #include "services/YConfiguration.h"
 #include "services/YGlobalFlags.h"
 #include "shell/YKorvantaShellEditor.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "editor/plugin/YParameterSelector.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"

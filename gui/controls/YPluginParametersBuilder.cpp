@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include "dsp/YPluginPresetManager.h"
 #include "foundation/YPluginHost.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
@@ -18,6 +17,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginQueueState.h"
+#include "presets/model/YPluginPresetManager.h"
 
 namespace
 {

@@ -4,10 +4,10 @@
 
 #include <atomic>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/audiofiles/YAudioData.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YPluginPresetManager.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YPluginHost.h"
 #include "gui/controls/YButton.h"
@@ -28,6 +27,7 @@
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginQueueState.h"
+#include "presets/model/YPluginPresetManager.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 

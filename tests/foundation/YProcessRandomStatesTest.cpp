@@ -1,4 +1,4 @@
-#include "dsp/YProcessRandomStates.h"
+#include "foundation/YProcessRandomStates.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/dsp/YRandomStatesScope.h"
+#include "tests/foundation/YRandomStatesScope.h"
 
 namespace
 {

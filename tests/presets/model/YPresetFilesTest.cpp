@@ -5,8 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "dsp/YPresetManagerT.h"
-#include "tests/dsp/YPresetTestSupport.h"
+#include "presets/model/YPresetManagerT.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

@@ -6,14 +6,14 @@
 #include <vector>
 #include <zlib.h>
 
-#include "dsp/YOnlinePresetExchange.h"
 #include "foundation/YDebugLog.h"
+#include "presets/model/YPresetExchange.h"
 #include "services/YConfiguration.h"
 #include "services/YFile.h"
 #include "services/YNoteSubmission.h"
 #include "services/YSupportMail.h"
 #include "services/YUpdateCheck.h"
-#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/LoopbackServer.h"
 
 namespace

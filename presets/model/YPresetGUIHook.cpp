@@ -1,8 +1,8 @@
-#include "dsp/YPresetGUIHook.h"
+#include "presets/model/YPresetGUIHook.h"
 
 #include <atomic>
 
-#include "dsp/YPresetManagerT.h"
+#include "presets/model/YPresetManagerT.h"
 
 namespace
 {

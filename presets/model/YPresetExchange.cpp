@@ -1,4 +1,4 @@
-#include "dsp/YOnlinePresetExchange.h"
+#include "presets/model/YPresetExchange.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,17 +7,9 @@
 #include <string>
 
 #include "foundation/YException.h"
-#include "foundation/YList.h"
-#include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "services/YConfiguration.h"
-#include "services/YHTTPStream.h"
-#include "services/YHexaStream.h"
-#include "services/YMemoryStream.h"
-#include "services/YStdFileStream.h"
-#include "services/YURL.h"
-#include "services/YZLibStream.h"
 
 namespace
 {
@@ -28,23 +20,6 @@ const YString LastExchangeKey = YString::FromLiteral("LastOnlineExchange");
 const YString PresetElement = YString::FromLiteral("preset");
 const YString DirectoryElement = YString::FromLiteral("Directory");
 const YString RootName = YString::FromLiteral("presets");
-
-[[noreturn]] void ThrowNoAccess()
-{
-    throw YException(YTranslate("Could not access the preset exchange server."));
-}
-
-void SetText(YPresetExchangeProgress* progress, const char* text)
-{
-    if (progress != nullptr)
-        progress->SetText(YTranslate(YString::FromLiteral(text)));
-}
-
-void Advance(YPresetExchangeProgress* progress)
-{
-    if (progress != nullptr)
-        progress->AddProgress(1);
-}
 
 std::u16string Chars(const YString& text)
 {
@@ -81,48 +56,6 @@ template <typename Visit> void ForEachPreset(YXMLItem& folder, std::u16string& p
 std::u16string PlaceOf(const YXMLItem& preset, const std::u16string& path)
 {
     return path + u'\0' + Chars(preset.GetAttribute(NameKey, YString()));
-}
-
-struct Connection
-{
-    YString host;
-    YString path;
-    uint16_t port = 80;
-};
-
-// A POST of the fields to the exchange, with its answer read up to the cap.
-void OpenRequest(YHTTPStream& stream, const Connection& server, const YOnlineTimeouts& timeouts,
-                 const YString& id, const char* command, const YString* data)
-{
-    YList<YAttribute, 2> fields;
-    fields.Add(new YAttribute{"id", id});
-    fields.Add(new YAttribute{"cmd", YString::FromLiteral(command)});
-    if (data != nullptr)
-        fields.Add(new YAttribute{"data", *data});
-    timeouts.ApplyTo(stream);
-    stream.SetMaxBodySize(YPresetExchangeMaxReply);
-    stream.OpenPost(server.host, server.path, &fields, server.port);
-}
-
-// The presets the server offers; false, with the reply left empty, when there is no usable
-// answer.
-bool Receive(const Connection& server, const YOnlineTimeouts& timeouts, const YString& id,
-             YPresetExchangeProgress* progress, YXMLItem& reply)
-{
-    try
-    {
-        YHTTPStream stream;
-        OpenRequest(stream, server, timeouts, id, "receive", nullptr);
-        Advance(progress);
-        SetText(progress, "Performing online preset exchange");
-        if (stream.SendRequest(1))
-            return YReadPresetExchangeOffer(stream, reply);
-    }
-    catch (const YException&)
-    {
-    }
-    reply.Assign(YXMLItem());
-    return false;
 }
 
 // Visits the items below the item in pre-order, removing those the test picks before their
@@ -230,28 +163,6 @@ int32_t SelectForSending(const YXMLItem& local, YXMLItem& copy)
     return count;
 }
 
-void Send(const Connection& server, const YOnlineTimeouts& timeouts, const YString& id,
-          const YXMLItem& presets)
-{
-    YMemoryStream packed;
-    presets.WriteCompressed(packed, "utf-8");
-    const YString data = packed.ToHexString(true);
-    YHTTPStream stream;
-    OpenRequest(stream, server, timeouts, id, "send", &data);
-    try
-    {
-        stream.SendRequest(1);
-        YString answer = stream.ReadLineRequired();
-        answer.Trim();
-        if (YStringConversion::CompareNoCase(answer, 0, "OK", 0, YCompareWhole) != 0)
-            ThrowNoAccess();
-    }
-    catch (const YException&)
-    {
-        ThrowNoAccess();
-    }
-}
-
 // Reads the presets file into the tree: a missing file gives an empty tree, one that cannot
 // be read throws its message.
 void ReadPresets(const YPresetFileReading& reading, YXMLItem& tree)
@@ -313,59 +224,25 @@ int32_t SaveChanges(const YString& file, const Changes& changes)
 }
 } // namespace
 
-bool YReadPresetExchangeOffer(YStream& body, YXMLItem& offer)
-{
-    offer.Assign(YXMLItem());
-    try
-    {
-        YMemoryStream packed;
-        YHexaStream hex(&body);
-        YCopyStream(hex, packed);
-        packed.Seek(0, YSeekFromStart);
-        // Inflated whole before parsing, so that the size cap ends a bomb at once.
-        YMemoryStream document;
-        YZLibStream zlib;
-        zlib.Open(&packed, false, 100, YPresetExchangeMaxDocument);
-        YCopyStream(zlib, document);
-        document.Seek(0, YSeekFromStart);
-        YXMLItem parsed;
-        if (parsed.ReadFromStream(document))
-            offer.Assign(parsed);
-    }
-    catch (const YException&)
-    {
-        // Half an offer is no offer: nothing of it is merged.
-        offer.Assign(YXMLItem());
-        return false;
-    }
-    if (!offer.GetAttributes().IsEmpty() || offer.GetSubItemCount() > 0)
-        return true;
-    offer.Assign(YXMLItem());
-    return false;
-}
-
 int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& address,
                                YPresetExchangeProgress* progress, const YOnlineTimeouts& timeouts)
 {
-    Connection server;
-    YSplitURL(address, server.host, server.path, server.port);
-    if (server.host.IsEmpty())
-        YThrowNoServerSet();
+    const YPresetExchangeServer server(address, manager.name, timeouts, progress);
     const YString file = YGetPresetFilePath(manager);
     YXMLItem local;
     ReadPresets(YReadPresetFile(file, local), local);
 
     Changes changes;
     changes.started = YDateTime::GetLocalTime().ToText();
-    SetText(progress, "Searching for internet connection for online preset exchange");
+    server.SetText("Searching for internet connection for online preset exchange");
 
     YXMLItem received;
-    if (!Receive(server, timeouts, manager.name, progress, received))
+    if (!server.Receive(received))
     {
         SaveChanges(file, changes);
-        ThrowNoAccess();
+        YThrowPresetExchangeUnreachable();
     }
-    Advance(progress);
+    server.Advance();
 
     int64_t largest = 0;
     if (!FilterReceived(received, LocalIndex(local), largest))
@@ -373,11 +250,11 @@ int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& addre
     changes.received = &received;
     changes.newIndex = YNextPresetExchangeIndex(largest);
     YMergePresetTrees(local, received, changes.newIndex);
-    Advance(progress);
+    server.Advance();
 
     YXMLItem outgoing;
     const int32_t count = SelectForSending(local, outgoing);
-    Advance(progress);
+    server.Advance();
     if (count > 0)
     {
         // Every preset not exchanged yet is marked once something is sent, those left out for
@@ -389,10 +266,10 @@ int32_t YExchangePresetsOnline(YPresetManagerBase& manager, const YString& addre
                 changes.marked.insert(PlaceOf(preset, at));
         };
         ForEachPreset(local, path, collect);
-        Send(server, timeouts, manager.name, outgoing);
+        server.Send(outgoing);
     }
 
-    Advance(progress);
+    server.Advance();
     return SaveChanges(file, changes);
 }
 

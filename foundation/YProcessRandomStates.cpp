@@ -1,4 +1,4 @@
-#include "dsp/YProcessRandomStates.h"
+#include "foundation/YProcessRandomStates.h"
 
 #include <atomic>
 

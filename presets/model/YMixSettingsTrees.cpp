@@ -1,8 +1,8 @@
-#include "dsp/YMixSettingsTrees.h"
+#include "presets/model/YMixSettingsTrees.h"
 
 #include <cstdint>
 
-#include "dsp/YProcessRandomStates.h"
+#include "foundation/YProcessRandomStates.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YPresetGUIHook.h"
-#include "dsp/YPresetManagerT.h"
-#include "dsp/YProcessRandomStates.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
+#include "foundation/YProcessRandomStates.h"
+#include "presets/model/YPresetGUIHook.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"

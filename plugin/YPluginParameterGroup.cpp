@@ -1,7 +1,6 @@
-#include "plugin/YPluginPresetManager.h"
+#include "plugin/YPluginParameterGroup.h"
 
 #include "dsp/generator/YSignalGenerator.h"
-#include "plugin/YPluginParameterGroup.h"
 
 YPluginPresetManager* YPluginGroupPresetManager(const YPluginParameterGroup& group)
 {

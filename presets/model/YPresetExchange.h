@@ -2,40 +2,17 @@
 
 #include <cstdint>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YDateTime.h"
-#include "foundation/YStream.h"
 #include "foundation/YString.h"
+#include "presets/model/YPresetManagerT.h"
+#include "services/YOnlinePresetExchange.h"
 #include "services/YOnlineServiceSettings.h"
 #include "services/YXMLItem.h"
 
 // The online preset exchange of one preset manager: it receives the presets the exchange
 // server offers, merges them into the manager's presets file, sends the user's own presets
-// that were never exchanged and marks them. It speaks plain HTTP to the server the user
-// configured, and only there: the presets travel unencrypted.
-
-// What an exchange shows while it runs. Called on the thread that runs the exchange: a window
-// that shows the progress runs the exchange on a worker thread and posts the calls on.
-class YPresetExchangeProgress
-{
-public:
-    virtual ~YPresetExchangeProgress() = default;
-    virtual void SetText(const YString& text) = 0;
-    // Advances the progress by that many of YPresetExchangeSteps.
-    virtual void AddProgress(int32_t steps) = 0;
-};
-
-constexpr int32_t YPresetExchangeSteps = 5;
-// The server's answers come from outside: the received hex text is read up to this size, and
-// the zlib data in it may inflate up to the second size; the document's nesting is held by the
-// XML parser's depth limit.
-constexpr int64_t YPresetExchangeMaxReply = int64_t(8) << 20;
-constexpr int64_t YPresetExchangeMaxDocument = int64_t(32) << 20;
-
-// The presets a server offers, read from its answer body: hex digits (either case, nothing
-// else) of zlib data of a presets document. False, with the offer empty, when the body is none
-// or holds a document without attributes and items.
-bool YReadPresetExchangeOffer(YStream& body, YXMLItem& offer);
+// that were never exchanged and marks them. The server is spoken to as
+// services/YOnlinePresetExchange.h says.
 
 // One complete exchange with the server at the address ("http://host[:port]/path"); answers
 // the number of presets added to the manager's presets file. One blocking call: every request

@@ -1,10 +1,11 @@
-#include "dsp/YXMLArchive.h"
+#include "services/YXMLArchive.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "foundation/YStringConversion.h"
 #include "services/YXMLItem.h"
-#include "values/YValueMath.h"
 
 double YXMLArchive::ReadDouble(const YString& name, double defaultValue) const
 {
@@ -18,7 +19,9 @@ int32_t YXMLArchive::ReadInt32(const YString& name, int32_t defaultValue) const
 {
     if (!Item->HasAttribute(name))
         return defaultValue;
-    return YSaturate<int32_t>(YStringConversion::StringToInteger(Item->GetCachedAttribute(), 10));
+    const int64_t value = YStringConversion::StringToInteger(Item->GetCachedAttribute(), 10);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 uint8_t YXMLArchive::ReadByte(const YString& name, uint8_t defaultValue) const

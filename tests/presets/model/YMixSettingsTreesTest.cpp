@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "dsp/YMixSettingsTrees.h"
+#include "presets/model/YMixSettingsTrees.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YRandomStatesScope.h"
+#include "tests/foundation/YRandomStatesScope.h"
 
 namespace
 {

@@ -7,11 +7,11 @@
 #include <thread>
 #include <zlib.h>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YEventProcessor.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLParser.h"
 #include "services/YZLibStream.h"
-#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YEventProcessor.h"
-#include "tests/dsp/YPresetTestSupport.h"
+#include "presets/model/YPresetManagerT.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "dsp/YPresetManagerT.h"
+#include "presets/model/YPresetManagerT.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <string>
 #include <unordered_map>
 
-#include "dsp/YMixSettingsTrees.h"
-#include "dsp/YProcessRandomStates.h"
 #include "foundation/YFormat.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YSortedList.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YStringHashSet.h"
 #include "foundation/YTranslate.h"
+#include "presets/model/YMixSettingsTrees.h"
 #include "services/YMemoryStream.h"
 #include "services/YStdFileStream.h"
 

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "dsp/YPresetGUIHook.h"
-#include "dsp/YXMLArchive.h"
 #include "foundation/YColor.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
@@ -16,8 +14,10 @@
 #include "foundation/YList.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YString.h"
+#include "presets/model/YPresetGUIHook.h"
 #include "services/YFile.h"
 #include "services/YFileLock.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 class YMemoryStream;

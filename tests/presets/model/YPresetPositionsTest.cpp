@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
-#include "tests/dsp/YPresetTestSupport.h"
-#include "tests/dsp/YRandomStatesScope.h"
+#include "presets/model/YPresetManagerT.h"
+#include "tests/foundation/YRandomStatesScope.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

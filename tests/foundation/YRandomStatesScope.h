@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "dsp/YProcessRandomStates.h"
+#include "foundation/YProcessRandomStates.h"
 
 // Restores the process-wide random states that a test changed; the second form sets them
 // first.
