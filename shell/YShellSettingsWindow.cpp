@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YIdentifiers.h"
@@ -14,6 +13,7 @@
 #include "gui/controls/YStatic.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "presets/model/YPresetExchange.h"
 #include "services/YConfiguration.h"
 #include "services/YGlobalFlags.h"

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "editor/plugin/YMIDIControllerListBoxes.h"
 #include "foundation/YEventParams.h"
 #include "foundation/YStringList.h"
 #include "gui/controls/YWindow.h"
-#include "gui/lists/YMIDIControllerListBoxes.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "presets/model/YPresetManagerT.h"
 

@@ -18,7 +18,6 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
-#include "gui/controls/YParameterControls.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"

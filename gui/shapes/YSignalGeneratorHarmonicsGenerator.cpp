@@ -14,7 +14,7 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
-#include "gui/controls/YParameterControls.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"

@@ -1,4 +1,4 @@
-#include "gui/controls/YPluginParameters.h"
+#include "editor/plugin/YPluginParameters.h"
 
 #include <algorithm>
 #include <bit>

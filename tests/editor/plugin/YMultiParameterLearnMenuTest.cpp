@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/plugin/YMultiParameterLearnMenu.h"
 #include "foundation/YException.h"
 #include "gui/controls/YButton.h"
-#include "gui/menus/YMultiParameterLearnMenu.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "tests/gui/menus/MenuTestSupport.h"

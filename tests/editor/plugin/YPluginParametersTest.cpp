@@ -8,14 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "editor/plugin/YParameterControls.h"
+#include "editor/plugin/YPluginParameters.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YPluginHost.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YEdit.h"
-#include "gui/controls/YParameterControls.h"
-#include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/styles/YTexturedStyle.h"

@@ -13,7 +13,6 @@
 #include "services/YXMLItem.h"
 #include "values/YValueNumber.h"
 
-class YEqualizerAudioEffectPlugin;
 class YMorphDialog;
 class YShellEditorHooks;
 class YShellEditorInterface;
@@ -100,7 +99,7 @@ public:
     // the shell's editor; null while no editor shows.
     YObject* editorFrame = nullptr;
 
-    // Applies the upsampling setting and the high-quality flag to the equalizer, the
+    // Applies the upsampling setting and the high-quality flag to the effect, the
     // upsamplers' minimum-phase filters and the plug-in's factor, then sets processing up.
     void UpdateUpsamplingFactor() override;
     // Shows the requested channel mode's short name on the channel-mode menu item.
@@ -150,11 +149,11 @@ public:
     void ProcessUpdate() override;
 
 private:
-    YEqualizerAudioEffectPlugin* Equalizer() const noexcept;
-    // The upsamplers that exist filter with their minimum-phase filters unless the mode is
-    // Linear-phase, which brings its own anti-aliasing; those whose flag changes are built
-    // again. The caller holds the instance locks.
-    void ApplyMinimumPhaseFlags(int32_t mode);
+    using UpsamplerFilters = YAudioEffectPlugin::UpsamplerFilters;
+    // The upsamplers that exist filter with their minimum-phase filters unless the effect's
+    // mode brings its own anti-aliasing; those whose flag changes are built again. Nothing for
+    // an effect that has no say. The caller holds the instance locks.
+    void ApplyMinimumPhaseFlags(UpsamplerFilters filters);
     // Under the slot lock. The live settings replace the slot's; false (the slot as it was)
     // when they could not be stored.
     bool StoreLiveSettingsInto(int32_t slot);
@@ -165,7 +164,8 @@ private:
     void OnSlotSelectorRefresh(const YOnNotifyParams& params);
     void RefreshSlotSelector();
 
-    int32_t m_flagsMode = -1; // the mode the upsamplers' flags were set for
+    // What the upsamplers' flags were set for.
+    UpsamplerFilters m_flagsFilters = UpsamplerFilters::Unknown;
     YLock m_slotLock;
     // The slot a program change asked for, -1 for none.
     std::atomic<int32_t> m_pendingSlot{-1};

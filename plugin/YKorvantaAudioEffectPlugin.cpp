@@ -1,10 +1,9 @@
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventsPending.h"
@@ -23,8 +22,6 @@ namespace
 constexpr const char* ChannelModeShortNames[YAudioPlugin::ChannelModeCount] = {
     "L+R", "L", "R", "M", "S", "M+S", "L+R-", "7.1",
 };
-// The equalizer's mode that adds its own anti-alias filter when upsampling.
-constexpr int32_t LinearPhaseMode = 1;
 constexpr int32_t MinimumUpsampling = 1;
 constexpr int32_t MaximumUpsampling = 4;
 // Slots A to D, the morph's corners.
@@ -561,14 +558,11 @@ void YKorvantaAudioEffectPlugin::DestroyEditorContents()
         editor->DestroyEditorContents(*this);
 }
 
-YEqualizerAudioEffectPlugin* YKorvantaAudioEffectPlugin::Equalizer() const noexcept
+void YKorvantaAudioEffectPlugin::ApplyMinimumPhaseFlags(UpsamplerFilters filters)
 {
-    return dynamic_cast<YEqualizerAudioEffectPlugin*>(effect);
-}
-
-void YKorvantaAudioEffectPlugin::ApplyMinimumPhaseFlags(int32_t mode)
-{
-    const bool minimumPhase = mode != LinearPhaseMode;
+    if (filters == UpsamplerFilters::Unknown)
+        return;
+    const bool minimumPhase = filters == UpsamplerFilters::MinimumPhase;
     for (int32_t slot = 0; slot < ChannelSlots; ++slot)
     {
         YUpsampler* upsampler = ExistingUpsampler(slot);
@@ -579,7 +573,7 @@ void YKorvantaAudioEffectPlugin::ApplyMinimumPhaseFlags(int32_t mode)
         }
     }
     // ProcessUpdate compares with it before it takes the locks.
-    YRelaxedStore(m_flagsMode, mode);
+    YRelaxedStore(m_flagsFilters, filters);
 }
 
 void YKorvantaAudioEffectPlugin::UpdateUpsamplingFactor()
@@ -588,14 +582,13 @@ void YKorvantaAudioEffectPlugin::UpdateUpsamplingFactor()
         "UpdateUpsamplingFactor",
         [&]
         {
-            if (YEqualizerAudioEffectPlugin* equalizer = Equalizer())
+            if (effect != nullptr)
             {
-                // The audio thread filters with these upsamplers and this equalizer.
+                // The audio thread filters with these upsamplers and this effect.
                 YPluginInstanceLocker held(locks);
-                equalizer->equalizer.upsamplingFactor =
-                    linearPhaseUpsampling ? 1 : std::max(YRelaxedLoad(upsamplingSetting), 1);
-                ApplyMinimumPhaseFlags(
-                    equalizer->records[YEqualizerAudioEffectPlugin::Mode].LoadEnumerationIndex());
+                effect->SetProcessingUpsampling(
+                    linearPhaseUpsampling ? 1 : std::max(YRelaxedLoad(upsamplingSetting), 1));
+                ApplyMinimumPhaseFlags(effect->GetUpsamplerFilters(true));
             }
             // A new quality with the same factor also needs a new set-up.
             const int32_t setting = YRelaxedLoad(upsamplingSetting);
@@ -613,8 +606,8 @@ void YKorvantaAudioEffectPlugin::InitProcessing_LockedPart()
     YRunGuarded("YKorvantaAudioEffectPlugin::InitProcessing_LockedPart",
                 [&]
                 {
-                    if (YEqualizerAudioEffectPlugin* equalizer = Equalizer())
-                        ApplyMinimumPhaseFlags(equalizer->equalizer.mode);
+                    if (effect != nullptr)
+                        ApplyMinimumPhaseFlags(effect->GetUpsamplerFilters(false));
                 });
 }
 
@@ -624,13 +617,12 @@ void YKorvantaAudioEffectPlugin::ProcessUpdate()
     YRunGuarded("YKorvantaAudioEffectPlugin::ProcessUpdate",
                 [&]
                 {
-                    YEqualizerAudioEffectPlugin* equalizer = Equalizer();
                     // The audio thread's set-up may store a new mode meanwhile.
-                    if (equalizer == nullptr ||
-                        equalizer->equalizer.LoadMode() == YRelaxedLoad(m_flagsMode))
+                    if (effect == nullptr ||
+                        effect->GetUpsamplerFilters(false) == YRelaxedLoad(m_flagsFilters))
                         return;
                     YPluginInstanceLocker held(locks);
-                    ApplyMinimumPhaseFlags(equalizer->equalizer.LoadMode());
+                    ApplyMinimumPhaseFlags(effect->GetUpsamplerFilters(false));
                 });
 }
 

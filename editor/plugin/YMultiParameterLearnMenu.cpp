@@ -1,4 +1,4 @@
-#include "gui/menus/YMultiParameterLearnMenu.h"
+#include "editor/plugin/YMultiParameterLearnMenu.h"
 
 #include <algorithm>
 #include <limits>

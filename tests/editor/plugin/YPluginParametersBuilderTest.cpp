@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "editor/plugin/YPluginParameters.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YPluginHost.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
-#include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"

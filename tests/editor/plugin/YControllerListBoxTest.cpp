@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/lists/YMIDIControllerListBoxes.h"
+#include "editor/plugin/YMIDIControllerListBoxes.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/lists/ListTestSupport.h"

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <atomic>
 
+#include "editor/plugin/YParameterControls.h"
+#include "editor/plugin/YPluginParameters.h"
 #include "foundation/YPluginHost.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
-#include "gui/controls/YParameterControls.h"
-#include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "foundation/YContent.h"
 #include "foundation/YString.h"
 
 class YControl;
@@ -22,12 +21,3 @@ YControl* YCreateParameterControl(YPluginParameterRecord& record, YControl* pare
 // The display text of a value through its parameter record's formatter (the value's
 // display-text function with the record as its context).
 YString YParameterDisplayText(YValue& value, const YString& text);
-
-// A value control of the kind (0 tracker, 1 knob, 2 value button) in the container with
-// its label: a static label beside trackers and value buttons; a knob takes the label as
-// its caption and both columns of a row of the container's grid. Null for another kind.
-YControl* YAddValueControl(YControl* container, int32_t kind, const YContent& label,
-                           const YString& name, YValue* value, bool ownsValue);
-// A tracker (kinds 0 and 1) or a value button (kind 2) with a static label beside it.
-YControl* YAddLabeledValueControl(YControl* container, int32_t kind, const YContent& label,
-                                  const YString& name, YValue* value, bool ownsValue);
