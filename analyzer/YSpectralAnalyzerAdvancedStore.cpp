@@ -6,10 +6,10 @@
 #include <type_traits>
 
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
-#include "dsp/YXMLArchive.h"
 #include "foundation/YIdentifiers.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 namespace

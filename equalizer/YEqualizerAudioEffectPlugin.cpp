@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/YProcessRandomStates.h"
 #include "equalizer/YHeldLock.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
@@ -19,6 +19,8 @@ namespace
 {
 
 const char* const s_modeItems[] = {"Normal", "Linear-phase", "Linear-phase FFT based"};
+// The mode that adds its own anti-alias filter when upsampling.
+constexpr int32_t LinearPhaseMode = 1;
 
 constexpr uint32_t RecordBit1 = 1u << 1;
 
@@ -304,6 +306,18 @@ void YEqualizerAudioEffectPlugin::HandleRequest104(uint32_t count)
     YHeldLock held(lock, 0);
     if (held)
         analyzer.FeedSilence(static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX)));
+}
+
+YAudioEffectPlugin::UpsamplerFilters
+YEqualizerAudioEffectPlugin::GetUpsamplerFilters(bool requested) const
+{
+    const int32_t mode = requested ? records[Mode].LoadEnumerationIndex() : equalizer.LoadMode();
+    return mode == LinearPhaseMode ? UpsamplerFilters::EffectsOwn : UpsamplerFilters::MinimumPhase;
+}
+
+void YEqualizerAudioEffectPlugin::SetProcessingUpsampling(int32_t factor)
+{
+    equalizer.upsamplingFactor = factor;
 }
 
 int32_t YEqualizerAudioEffectPlugin::Randomize(double amount)

@@ -54,6 +54,9 @@ public:
     int32_t GetTailSize() override;
     // Silence the host does not process still moves the analysis on.
     void HandleRequest104(uint32_t count) override;
+    // The Linear-phase mode brings its own anti-alias filter to the shell's upsampling.
+    UpsamplerFilters GetUpsamplerFilters(bool requested) const override;
+    void SetProcessingUpsampling(int32_t factor) override;
 
     YPluginParameterRecord records[RecordCount];
     YPluginParameterGroup groups[2];

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YSize.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "shell/YShellEditorFrame.h"
 
 YAudioPlugin* YCreateAudioPlugin(YPluginInterfaceFunction effectInterface)

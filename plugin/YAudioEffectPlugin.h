@@ -47,6 +47,25 @@ public:
     // A block of that many samples that the host does not process.
     virtual void HandleRequest104(uint32_t count) = 0;
 
+    // What a shell that upsamples around the effect asks of it; an effect that has no say
+    // keeps these defaults, and the shell's upsamplers stay as they were built.
+    // How the upsamplers filter in the effect's mode: with their minimum-phase filters, or
+    // without them where the mode brings its own anti-aliasing. Of the mode the processing
+    // runs in, or (requested) of the one the effect's parameters ask for.
+    enum class UpsamplerFilters : int32_t
+    {
+        Unknown = -1,
+        MinimumPhase,
+        EffectsOwn,
+    };
+    virtual UpsamplerFilters GetUpsamplerFilters(bool /*requested*/) const
+    {
+        return UpsamplerFilters::Unknown;
+    }
+    // The multiple of the host's rate the effect processes at; set under the plug-in's
+    // instance locks.
+    virtual void SetProcessingUpsampling(int32_t /*factor*/) {}
+
     int32_t channelCount = 0;
     // The channels a block that finds the effect busy may silence, read without the lock:
     // while a format change runs, a host's block may still bring the arrays of the format

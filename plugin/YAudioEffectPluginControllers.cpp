@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dsp/YXMLArchive.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dsp/YXMLArchive.h"
 #include "foundation/YRelaxedAtomic.h"
+#include "services/YXMLArchive.h"
 #include "values/YValueText.h"
 
 double YMapRangeValue(double x, double value, double maxValue, double range, uint32_t rangeMode,

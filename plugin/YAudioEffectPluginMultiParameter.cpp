@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 
-#include "dsp/YXMLArchive.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YRelaxedAtomic.h"
@@ -14,6 +13,7 @@
 #include "plugin/YPluginCustomParameterAdapters.h"
 #include "plugin/YPluginEditorHook.h"
 #include "plugin/YPluginLocks.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 static_assert(std::endian::native == std::endian::little,

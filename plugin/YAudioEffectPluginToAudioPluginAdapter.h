@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
 #include "foundation/YEventTarget.h"
@@ -25,6 +24,7 @@
 #include "plugin/YPluginQueueState.h"
 #include "plugin/YPluginStoreContext.h"
 #include "plugin/YProcessingContext.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 
 class YXMLItem;

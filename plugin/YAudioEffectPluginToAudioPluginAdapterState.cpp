@@ -1,4 +1,3 @@
-#include "dsp/YXMLArchive.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventTarget.h"
@@ -6,6 +5,7 @@
 #include "foundation/YRelaxedAtomic.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginLocks.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 // The saved state and the standard settings.

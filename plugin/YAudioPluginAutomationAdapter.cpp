@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dsp/YProcessRandomStates.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YProcessRandomStates.h"
 
 YString YAudioPlugin::AutomationAdapter::GetParameterGroupPath(int32_t)
 {

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/YProcessRandomStates.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
-#include "plugin/YPluginPresetManager.h"
+#include "plugin/YPluginParameterGroup.h"
+#include "presets/model/YPluginPresetManager.h"
 #include "services/YXMLItem.h"
 
 namespace

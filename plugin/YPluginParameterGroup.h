@@ -7,6 +7,7 @@
 #include "foundation/YString.h"
 
 class YObject;
+class YPluginPresetManager;
 
 // A group of parameters that the effect edits through a model object rather than through
 // records: 112 bytes, read through raw pointers by both sides of the effect interface.
@@ -46,3 +47,7 @@ static_assert(offsetof(YPluginParameterGroup, editorSlot) == 88);
 static_assert(offsetof(YPluginParameterGroup, displaySlot) == 96);
 static_assert(offsetof(YPluginParameterGroup, sortKey) == 104);
 static_assert(offsetof(YPluginParameterGroup, randomDivisor) == 108);
+
+// The preset manager that random group presets go to: the one of the group's model for groups
+// of signal generators; null when the group has none.
+YPluginPresetManager* YPluginGroupPresetManager(const YPluginParameterGroup& group);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "plugin/YPluginPresetManager.h"
+#include "presets/model/YPluginPresetManager.h"
 
 YPluginParameterRecord::YPluginParameterRecord()
 {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YADSR.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YSynchronizer.h"
 #include "plugin/YPlugin.h"

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
 #include "foundation/YString.h"
 #include "foundation/YTranslate.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YFile.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"

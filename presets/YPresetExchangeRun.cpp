@@ -5,8 +5,6 @@
 #include <mutex>
 #include <thread>
 
-#include "dsp/YOnlinePresetExchange.h"
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YContent.h"
 #include "foundation/YDateTime.h"
 #include "foundation/YException.h"
@@ -14,6 +12,8 @@
 #include "gui/dialogs/YProgressWindow.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
+#include "presets/model/YPresetExchange.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YContent.h"
 #include "foundation/YException.h"
 #include "foundation/YHandler.h"
@@ -17,6 +16,7 @@
 #include "presets/YPresetExchangeRun.h"
 #include "presets/YPresetNaming.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetManagerT.h"
 
 namespace
 {

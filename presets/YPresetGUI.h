@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "dsp/YPresetGUIHook.h"
 #include "foundation/YList.h"
+#include "presets/model/YPresetGUIHook.h"
 #include "services/YXMLItem.h"
 
 class YMenu;

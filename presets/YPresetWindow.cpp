@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YCharFilter.h"
 #include "foundation/YContent.h"
 #include "foundation/YContentMeasuring.h"
@@ -20,6 +19,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/lists/YListBox.h"
 #include "presets/YPresetDirectory.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YFile.h"
 #include "services/YMD5Stream.h"
 #include "services/YMemoryStream.h"

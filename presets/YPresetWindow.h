@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "dsp/YPresetGUIHook.h"
 #include "foundation/YString.h"
 #include "gui/controls/YWindow.h"
 #include "presets/YPresetFolderTree.h"
+#include "presets/model/YPresetGUIHook.h"
 
 class YMemoryStream;
 

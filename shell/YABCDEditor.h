@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YPoint.h"
 #include "gui/controls/YWindow.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 
 class YButton;
 

@@ -9,8 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YOnlinePresetExchange.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventProcessor.h"
@@ -24,7 +22,9 @@
 #include "gui/menus/YMenu.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "plugin/YPluginEditorHook.h"
+#include "presets/model/YPresetExchange.h"
 #include "services/YClipboard.h"
 #include "services/YConfiguration.h"
 #include "services/YFile.h"

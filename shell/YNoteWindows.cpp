@@ -2,7 +2,6 @@
 #include <functional>
 #include <memory>
 
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDateTime.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
@@ -14,6 +13,7 @@
 #include "gui/layouts/YButtonRows.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "services/YMemoryStream.h"
 #include "services/YNoteSubmission.h"
 #include "services/YXMLItem.h"

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "editor/plugin/YAudioPluginEditor.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YString.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 
 class YButton;
 class YCaptionButton;

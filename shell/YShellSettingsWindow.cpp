@@ -3,8 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "dsp/YOnlinePresetExchange.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YIdentifiers.h"
@@ -15,6 +13,8 @@
 #include "gui/controls/YStatic.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
+#include "presets/model/YPresetExchange.h"
 #include "services/YConfiguration.h"
 #include "services/YGlobalFlags.h"
 #include "shell/YKorvantaShellEditor.h"

@@ -11,7 +11,6 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YColorControls.h"
 #include "gui/controls/YPanel.h"
-#include "gui/controls/YParameterControls.h"
 #include "gui/controls/YSelector.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YValueToColor.h"

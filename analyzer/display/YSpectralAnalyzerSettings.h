@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "analyzer/display/YSpectralAnalyzerGraphsT.h"
-#include "dsp/YPresetManagerT.h"
 #include "gui/controls/YWindow.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/shapes/YEnvelopeGraph.h"
+#include "presets/model/YPresetManagerT.h"
 
 class YButton;
 class YCheckBox;

@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "bench/gui/ListBenchStyle.h"
-#include "dsp/YPresetManagerT.h"
 #include "gui/menus/YMenu.h"
 #include "presets/YPresetGUI.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 
 namespace

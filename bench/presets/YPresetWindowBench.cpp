@@ -14,8 +14,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "dsp/YPresetManagerT.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 
 namespace

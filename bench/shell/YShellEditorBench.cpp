@@ -13,11 +13,11 @@
 #include <string>
 
 #include "editor/plugin/YAudioPluginEditor.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "gui/windowsystem/YWindows.h"
 #include "platform/headless/YWinHeadlessBackend.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "plugin/YPluginEditorHook.h"
 #include "services/YFile.h"
 #include "services/YModule.h"

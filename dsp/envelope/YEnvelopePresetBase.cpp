@@ -1,8 +1,8 @@
 #include "dsp/envelope/YEnvelopePresetBase.h"
 
-#include "dsp/YXMLArchive.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "foundation/YSynchronizer.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 bool YEnvelopePresetBase::SavePreset(YXMLItem& element)

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "dsp/YXMLArchive.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "foundation/YIdentifiers.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelopeComputer.h"
 #include "dsp/generator/YGeneratorVectorOps.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
+#include "foundation/YProcessRandomStates.h"
 #include "vector/YVecArithmetic.h"
 #include "vector/YVecMemory.h"
 #include "vector/YVecScaleMix.h"

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "dsp/YPluginPresetManager.h"
-#include "dsp/YPresetManagerT.h"
 #include "dsp/audiofiles/YAudioData.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/spectral/YFFTConvolver.h"
@@ -11,6 +9,8 @@
 #include "foundation/YEnumNames.h"
 #include "foundation/YString.h"
 #include "foundation/YSynchronizer.h"
+#include "presets/model/YPluginPresetManager.h"
+#include "presets/model/YPresetManagerT.h"
 #include "values/YGaussianKernel.h"
 
 class YXMLItem;

@@ -3,10 +3,10 @@
 #include <limits>
 #include <memory>
 
-#include "dsp/YXMLArchive.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YStringConversion.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 namespace

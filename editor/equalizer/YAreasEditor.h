@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "dsp/YPresetManagerT.h"
 #include "editor/equalizer/YAreasGraph.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
@@ -11,6 +10,7 @@
 #include "gui/controls/YWindow.h"
 #include "gui/lists/YAreaListBox.h"
 #include "gui/lists/YListBoxT.h"
+#include "presets/model/YPresetManagerT.h"
 #include "values/YValueNumber.h"
 
 class YButton;

@@ -16,7 +16,6 @@
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YPanel.h"
-#include "gui/controls/YParameterControls.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/images/YBitmap.h"
 #include "gui/images/YContentImage.h"

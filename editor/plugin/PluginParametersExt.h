@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/controls/YPluginParameters.h"
+#include "editor/plugin/YPluginParameters.h"
 
 class YAudioEffectPlugin;
 class YAudioEffectPluginToAudioPluginAdapter;

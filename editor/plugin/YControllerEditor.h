@@ -5,12 +5,12 @@
 #include <functional>
 #include <memory>
 
-#include "dsp/YPresetManagerT.h"
+#include "editor/plugin/YMIDIControllerListBoxes.h"
 #include "foundation/YEventParams.h"
 #include "foundation/YStringList.h"
 #include "gui/controls/YWindow.h"
-#include "gui/lists/YMIDIControllerListBoxes.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "presets/model/YPresetManagerT.h"
 
 class YButton;
 class YCaptionButton;

@@ -9,7 +9,6 @@
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YControllerEditor.h"
 #include "editor/plugin/YMultiParameterStrips.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YContent.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventTarget.h"
@@ -28,6 +27,7 @@
 #include "gui/windowsystem/YWindows.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YAudioPluginAutomationAdapter.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "services/YModule.h"
 #include "services/YWindowsModule.h"
 

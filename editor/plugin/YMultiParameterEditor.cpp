@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "editor/plugin/YParameterSelector.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
@@ -18,7 +18,6 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
-#include "gui/controls/YParameterControls.h"
 #include "gui/controls/YScroller.h"
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"

@@ -2,6 +2,7 @@
 
 #include "editor/plugin/YEditorHook.h"
 #include "editor/plugin/YMultiParameterEditor.h"
+#include "editor/plugin/YMultiParameterLearnMenu.h"
 #include "foundation/YContent.h"
 #include "foundation/YEventLock.h"
 #include "foundation/YEventTarget.h"
@@ -14,7 +15,6 @@
 #include "gui/layouts/YLayout.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/layouts/YLayoutSwitch.h"
-#include "gui/menus/YMultiParameterLearnMenu.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YMultiParameterEditorHook.h"
 #include "values/YValueUnits.h"

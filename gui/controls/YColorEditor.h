@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YColor.h"
 #include "foundation/YContent.h"
 #include "foundation/YList.h"
@@ -12,6 +11,7 @@
 #include "gui/controls/YColorControls.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YValueHolder.h"
+#include "presets/model/YPresetManagerT.h"
 #include "values/YValueNumber.h"
 
 class YEdit;

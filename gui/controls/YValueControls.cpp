@@ -5,6 +5,7 @@
 #include "gui/drawing/YDrawer.h"
 #include "gui/drawing/YDrawerContentStyle.h"
 #include "gui/help/YHelpTexts.h"
+#include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "values/YValue.h"
 
@@ -548,4 +549,48 @@ void YValueButton::GetHelpInfo(YXMLItem& description)
 void YSwitcher::GetHelpInfo(YXMLItem& description)
 {
     YDescribeControl(*this, description, YHelpType::Switcher);
+}
+
+YControl* YAddValueControl(YControl* container, int32_t kind, const YContent& label,
+                           const YString& name, YValue* value, bool ownsValue)
+{
+    switch (kind)
+    {
+    case 0:
+    case 2:
+    {
+        YControl* control =
+            kind == 0 ? static_cast<YControl*>(new YTracker(container, name, value, ownsValue))
+                      : new YValueButton(container, name, value, ownsValue);
+        container->AddLabel(label, control);
+        return control;
+    }
+    case 1:
+    {
+        auto* knob = new YKnob(container, name, value, ownsValue);
+        knob->SetCaption(label);
+        const YList<YLayout*>& layouts = container->GetLayouts();
+        YLayout* layout =
+            layouts.IsEmpty() ? new YLayoutGrid(container, 2, 0) : layouts[layouts.Count() - 1];
+        layout->AddControl(knob);
+        knob->SetLayoutSpace((knob->GetLayoutSpace() & ~0xFFFF) | 2);
+        if (auto* grid = dynamic_cast<YLayoutGrid*>(layout))
+            grid->Skip(1);
+        return knob;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+YControl* YAddLabeledValueControl(YControl* container, int32_t kind, const YContent& label,
+                                  const YString& name, YValue* value, bool ownsValue)
+{
+    if (kind < 0 || kind > 2)
+        return nullptr;
+    YControl* control =
+        kind == 2 ? static_cast<YControl*>(new YValueButton(container, name, value, ownsValue))
+                  : new YTracker(container, name, value, ownsValue);
+    container->AddLabel(label, control);
+    return control;
 }

@@ -122,3 +122,12 @@ private:
     YRepeaterButton* m_upButton = nullptr;
     YRepeaterButton* m_downButton = nullptr;
 };
+
+// A value control of the kind (0 tracker, 1 knob, 2 value button) in the container with
+// its label: a static label beside trackers and value buttons; a knob takes the label as
+// its caption and both columns of a row of the container's grid. Null for another kind.
+YControl* YAddValueControl(YControl* container, int32_t kind, const YContent& label,
+                           const YString& name, YValue* value, bool ownsValue);
+// A tracker (kinds 0 and 1) or a value button (kind 2) with a static label beside it.
+YControl* YAddLabeledValueControl(YControl* container, int32_t kind, const YContent& label,
+                                  const YString& name, YValue* value, bool ownsValue);

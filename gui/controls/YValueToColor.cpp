@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dsp/YXMLArchive.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YBitmapContentObject.h"
 #include "gui/controls/YColorControls.h"
@@ -11,6 +10,7 @@
 #include "gui/drawing/YDrawerUsingStyle.h"
 #include "gui/kernels/YColorOp.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YColor.h"
 #include "foundation/YContent.h"
 #include "foundation/YRectangle.h"
 #include "gui/controls/YControl.h"
+#include "presets/model/YPresetManagerT.h"
 
 class YDrawer;
 struct YXMLArchive;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "dsp/YXMLArchive.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YSynchronizer.h"
@@ -15,6 +14,7 @@
 #include "gui/layouts/YButtonRows.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/shapes/YCancelFirstButton.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "dsp/YPresetManagerT.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YWindow.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/shapes/YEnvelopeGraph.h"
+#include "presets/model/YPresetManagerT.h"
 
 class YButton;
 class YContent;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "dsp/YXMLArchive.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YFormat.h"
 #include "gui/drawing/YDrawer.h"
@@ -12,6 +11,7 @@
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
 #include "gui/help/YHelpTexts.h"
+#include "services/YXMLArchive.h"
 #include "values/YValueText.h"
 
 namespace

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelopeComputer.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YFormat.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"

@@ -14,7 +14,6 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YPanel.h"
-#include "gui/controls/YParameterControls.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YWindow.h"
 #include "gui/drawing/YDrawerToYBitmap.h"

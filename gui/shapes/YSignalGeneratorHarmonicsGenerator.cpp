@@ -4,17 +4,17 @@
 
 #include <atomic>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/audiofiles/YAudioData.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YPanel.h"
-#include "gui/controls/YParameterControls.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/layouts/YLayoutClient.h"
 #include "gui/layouts/YLayoutSide.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YFormat.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YSynchronizer.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"

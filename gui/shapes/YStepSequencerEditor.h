@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "dsp/YPresetManagerT.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YWindow.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YBarGraphAxes.h"
+#include "presets/model/YPresetManagerT.h"
 #include "values/YValueNumber.h"
 
 class YButton;

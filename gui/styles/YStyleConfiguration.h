@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YEventParams.h"
 #include "gui/controls/YWindow.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 
 class YBaseStyle;

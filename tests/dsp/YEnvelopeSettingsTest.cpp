@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YXMLArchive.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/envelope/YEnvelopePresetBase.h"
 #include "foundation/YSynchronizer.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YEnvelopeTestSupport.h"
 #include "tests/foundation/TestStrings.h"

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "dsp/YPresetManagerT.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "foundation/YEventProcessor.h"
-#include "tests/dsp/YPresetTestSupport.h"
-#include "tests/dsp/YRandomStatesScope.h"
+#include "presets/model/YPresetManagerT.h"
+#include "tests/foundation/YRandomStatesScope.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YPresetGUIHook.h"
 #include "editor/equalizer/YAreasEditor.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
@@ -23,6 +22,7 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
+#include "presets/model/YPresetGUIHook.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"

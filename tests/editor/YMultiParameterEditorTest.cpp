@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "editor/plugin/YMultiParameterEditor.h"
 #include "foundation/YEventProcessor.h"
+#include "foundation/YProcessRandomStates.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YControlValue.h"

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/filters/YAudioFilters.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "services/YConfiguration.h"
 #include "services/YMemoryStream.h"

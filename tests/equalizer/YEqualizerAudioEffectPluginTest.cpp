@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YPluginHost.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
 #include "services/YWindowsModule.h"

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
 #include "plugin/YAudioPluginAdapter.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "plugin/YPluginInterface.h"
 #include "plugin/YPluginLocks.h"
 #include "services/YXMLItem.h"

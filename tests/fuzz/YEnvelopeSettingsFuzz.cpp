@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "dsp/YXMLArchive.h"
 #include "dsp/envelope/YADSR.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/envelope/YEnvelopeComputer.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
 #include "tests/fuzz/support/YFuzzDocument.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
 #include "presets/YPresetDirectory.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <zlib.h>
 
-#include "dsp/YOnlinePresetExchange.h"
 #include "foundation/YException.h"
 #include "services/YMemoryStream.h"
+#include "services/YOnlinePresetExchange.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"
 

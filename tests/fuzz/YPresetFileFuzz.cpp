@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YException.h"
 #include "foundation/YList.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/fuzz/support/YFuzzCheck.h"

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
 #include "hosts/YCreateAudioPlugin.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstPluginMain.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "services/YModule.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/hosts/TestHeldPluginLock.h"

@@ -8,11 +8,11 @@
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPlugin.h"
 #include "plugin/YPluginParameterGroup.h"
-#include "plugin/YPluginPresetManager.h"
+#include "presets/model/YPluginPresetManager.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
-#include "tests/dsp/YRandomStatesScope.h"
+#include "tests/foundation/YRandomStatesScope.h"
 #include "tests/plugin/TestEffect.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

@@ -16,10 +16,10 @@
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
-#include "tests/dsp/YRandomStatesScope.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/foundation/YRandomStatesScope.h"
 #include "tests/plugin/TestEffect.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/TestFolder.h"
 #include "tests/services/TestPipes.h"
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventsPending.h"
+#include "foundation/YProcessRandomStates.h"
 #include "plugin/YAudioPluginUpdateThread.h"
 #include "services/YWindowsModule.h"
 #include "tests/foundation/ConcurrencySupport.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
+#include "foundation/YProcessRandomStates.h"
 #include "plugin/YPlugin.h"
-#include "plugin/YPluginPresetManager.h"
+#include "presets/model/YPluginPresetManager.h"
 
 namespace
 {

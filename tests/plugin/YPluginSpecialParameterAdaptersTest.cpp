@@ -6,10 +6,10 @@
 #include <memory>
 #include <thread>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YADSR.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/generator/YSignalGenerator.h"
+#include "foundation/YProcessRandomStates.h"
 #include "plugin/YPluginParameterGroup.h"
 #include "plugin/YPluginSpecialParameterAdapters.h"
 #include "tests/plugin/MultiParameterTestAdapter.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YContent.h"
 #include "gui/controls/YEdit.h"
 #include "gui/lists/YListBox.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetManagerT.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/services/TestFolder.h"

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "foundation/YContent.h"
+#include "foundation/YProcessRandomStates.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YEdit.h"
@@ -22,9 +21,10 @@
 #include "gui/windowsystem/YWindows.h"
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YRandomStatesScope.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/foundation/YRandomStatesScope.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/gui/menus/MenuTestSupport.h"

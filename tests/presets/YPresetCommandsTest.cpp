@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YContent.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
@@ -31,19 +30,20 @@
 #include "gui/lists/YFileListBox.h"
 #include "gui/lists/YListBox.h"
 #include "gui/state/YControlState.h"
-#include "services/YModule.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetDirectory.h"
 #include "presets/YPresetNaming.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YFile.h"
+#include "services/YModule.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/presets/PresetWindowTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
 

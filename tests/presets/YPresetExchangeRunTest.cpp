@@ -6,14 +6,14 @@
 #include <string>
 #include <thread>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YDateTime.h"
 #include "gui/controls/YEdit.h"
 #include "presets/YPresetExchangeRun.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/TestDocuments.h"
 

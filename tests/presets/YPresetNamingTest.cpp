@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YColorEditor.h"
@@ -12,11 +11,12 @@
 #include "gui/dialogs/YEditTextDialog.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "presets/YPresetNaming.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
 #include "tests/plugin/TestEffect.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

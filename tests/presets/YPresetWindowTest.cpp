@@ -10,19 +10,19 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
 #include "foundation/YException.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/lists/YListBox.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/presets/PresetWindowTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
 

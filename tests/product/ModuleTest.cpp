@@ -2,8 +2,8 @@
 // creates, with the product's documentation folder, flags and generated documentation pages.
 
 #include "hosts/library/Module.h"
-#include "dsp/YPresetGUIHook.h"
 #include "presets/YPresetGUI.h"
+#include "presets/model/YPresetGUIHook.h"
 #include "services/YGlobalFlags.h"
 #include "services/YModule.h"
 #include "tests/services/ModuleHome.h"

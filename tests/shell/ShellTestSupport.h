@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YMessageDialogWindow.h"
@@ -26,6 +25,7 @@
 #include "gui/stml/YSTMLTable.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystem.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "services/YConfiguration.h"
 #include "services/YFile.h"
 #include "services/YXMLItem.h"

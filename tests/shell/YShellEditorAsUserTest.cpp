@@ -20,7 +20,6 @@
 #include <utility>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
 #include "editor/equalizer/YEqualizerBandWindow.h"
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
@@ -43,6 +42,7 @@
 #include "gui/stml/YSTML.h"
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetManagerT.h"
 #include "services/YClipboard.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YPresetGUIHook.h"
 #include "presets/YPresetGUI.h"
 #include "presets/YPresetWindow.h"
+#include "presets/model/YPresetGUIHook.h"
 #include "services/YMemoryStream.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/shell/ShellEditorTestSupport.h"

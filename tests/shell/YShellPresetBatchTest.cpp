@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetManagerT.h"
 #include "gui/controls/YButton.h"
 #include "platform/YWinConstants.h"
+#include "presets/model/YPresetManagerT.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/shell/ShellEditorTestSupport.h"
 

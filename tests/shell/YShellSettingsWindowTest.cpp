@@ -8,7 +8,7 @@
 #include "gui/controls/YCheckBox.h"
 #include "gui/dialogs/YProgressWindow.h"
 #include "services/YGlobalFlags.h"
-#include "tests/dsp/YPresetTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/LoopbackServer.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/shell/ShellTestSupport.h"

@@ -34,13 +34,13 @@
 #include "gui/windowsystem/YWindows.h"
 #include "services/YXMLItem.h"
 #include "tests/analyzer/YAdvancedAnalyzerTestSupport.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/help/ShownHelpWindow.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "values/YValue.h"
 
 namespace

@@ -12,10 +12,10 @@
 
 #include <zlib.h>
 
-#include "dsp/YProcessRandomStates.h"
-#include "dsp/YXMLArchive.h"
 #include "dsp/generator/YGeneratorVectorOps.h"
 #include "foundation/YException.h"
+#include "foundation/YProcessRandomStates.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
 

@@ -11,12 +11,12 @@
 #include <numbers>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelopeComputer.h"
 #include "dsp/generator/YGeneratorVectorOps.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
-#include "tests/dsp/YRandomStatesScope.h"
+#include "foundation/YProcessRandomStates.h"
 #include "tests/dsp/generator/YSignalGeneratorTestSupport.h"
+#include "tests/foundation/YRandomStatesScope.h"
 #include "vector/YVecScaleMix.h"
 
 namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dsp/YPresetGUIHook.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YControl.h"
+#include "presets/model/YPresetGUIHook.h"
 #include "services/YXMLItem.h"
 
 // The preset GUI's two parts as caption buttons of the names it gives them.

@@ -7,9 +7,11 @@
 
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YButton.h"
+#include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YWindow.h"
 #include "gui/layouts/YLayout.h"
+#include "gui/layouts/YLayoutGrid.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
 #include "platform/YWinConstants.h"
@@ -937,4 +939,37 @@ TEST_F(ValueControlTest, AtTheEndsOfTheRangeFurtherInputChangesAndPostsNothing)
     }
 }
 
+TEST(ValueControls, AddedValueControlsTakeTheirLabelsAndAKnobSpansTwoColumns)
+{
+    YControl container(nullptr, "container");
+    double first = 0;
+    double second = 0;
+    YControl* knob =
+        YAddValueControl(&container, 1, YContent::FromText("Drive", 24), "drive",
+                         new DoubleValue(DoubleValue::Reference::Bind(first), 0, 1), true);
+    ASSERT_NE(dynamic_cast<YKnob*>(knob), nullptr);
+    ASSERT_EQ(container.GetLayouts().Count(), 1);
+    auto* grid = dynamic_cast<YLayoutGrid*>(container.GetLayouts()[0]);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(knob->GetLayoutSpace() & 0xFFFF, 2);
+    const YContent& caption = static_cast<YKnob*>(knob)->GetKnobCaption();
+    EXPECT_EQ(Ascii(caption.Get()->GetText(caption)), "Drive");
+
+    YControl* tracker =
+        YAddValueControl(&container, 0, YContent::FromText("Tone", 24), "tone",
+                         new DoubleValue(DoubleValue::Reference::Bind(second), 0, 1), true);
+    ASSERT_NE(dynamic_cast<YTracker*>(tracker), nullptr);
+    EXPECT_EQ(container.GetLayouts().Count(), 1) << "the label goes into the same grid";
+    const YList<YControl*>& placed = grid->GetControls();
+    ASSERT_EQ(placed.Count(), 3);
+    EXPECT_EQ(placed[0], knob);
+    EXPECT_NE(dynamic_cast<YStatic*>(placed[1]), nullptr);
+    EXPECT_EQ(placed[2], tracker);
+
+    EXPECT_EQ(YAddValueControl(&container, 3, YContent(), "none", nullptr, false), nullptr);
+    EXPECT_EQ(YAddLabeledValueControl(&container, -1, YContent(), "none", nullptr, false), nullptr);
+    EXPECT_NE(dynamic_cast<YTracker*>(YAddLabeledValueControl(
+                  &container, 1, YContent::FromText("Width", 24), "width", nullptr, false)),
+              nullptr);
+}
 } // namespace

@@ -7,10 +7,10 @@
 #include <limits>
 #include <vector>
 
-#include "dsp/YXMLArchive.h"
 #include "gui/controls/YValueToColor.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/kernels/YColorOp.h"
+#include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 
 namespace

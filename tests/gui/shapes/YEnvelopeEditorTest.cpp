@@ -20,11 +20,11 @@
 #include "gui/windowsystem/YWindows.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YEnvelopeTestSupport.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PictureChecks.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

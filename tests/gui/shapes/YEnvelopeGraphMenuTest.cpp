@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
+#include "foundation/YProcessRandomStates.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YSelector.h"
@@ -13,7 +13,7 @@
 #include "gui/shapes/YEnvelopeGraphMenu.h"
 #include "gui/windowsystem/YWindowSystemNative.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YRandomStatesScope.h"
+#include "tests/foundation/YRandomStatesScope.h"
 #include "tests/gui/shapes/EnvelopeGraphFixture.h"
 
 namespace

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YEventProcessor.h"
+#include "foundation/YProcessRandomStates.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
@@ -37,12 +37,12 @@
 #include "gui/xml/YXmlLoader.h"
 #include "platform/YWinConstants.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/PictureChecks.h"
 #include "tests/gui/WindowSystemTestSupport.h"
 #include "tests/gui/controls/TextEntryInput.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/gui/shapes/SignalGeneratorFixture.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/TestFolder.h"
 #include "values/YValueText.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/generator/YSignalGenerator.h"
 #include "foundation/YEventProcessor.h"
+#include "foundation/YProcessRandomStates.h"
 #include "foundation/YSynchronizer.h"
 #include "gui/controls/YBitmapContentObject.h"
 #include "gui/controls/YButton.h"
@@ -20,7 +20,6 @@
 #include "gui/shapes/YStepSequencerEditor.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/PictureChecks.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
@@ -28,6 +27,7 @@
 #include "tests/gui/graphs/GraphTestSupport.h"
 #include "tests/gui/help/ShownHelpWindow.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 
 namespace
 {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dsp/YPresetGUIHook.h"
 #include "foundation/YContent.h"
 #include "foundation/YException.h"
 #include "gui/controls/YBitmapContentObject.h"
@@ -24,14 +23,15 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/styles/YTexturedStyleConfiguration.h"
 #include "gui/windowsystem/YWindowSystem.h"
+#include "presets/model/YPresetGUIHook.h"
 #include "services/YModule.h"
 #include "services/YResourceTable.h"
 #include "services/YXMLItem.h"
-#include "tests/dsp/YPresetTestSupport.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
+#include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/TestFolder.h"
 
 namespace

@@ -15,7 +15,6 @@
 
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/plugin/YAudioPluginEditor.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -24,6 +23,7 @@
 #include "hosts/YHostEditor.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "platform/YVst2.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "shell/YKorvantaShellEditor.h"
 #include "shell/YShellEditorFrame.h"
 #include "tests/gui/GuiTestSupport.h"

@@ -17,11 +17,10 @@
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
+#include "editor/plugin/YPluginParameters.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
-#include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
-#include "gui/controls/YPluginParameters.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
@@ -35,6 +34,7 @@
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "services/YConfiguration.h"
 #include "services/YGlobalFlags.h"
 #include "shell/YKorvantaShellEditor.h"
