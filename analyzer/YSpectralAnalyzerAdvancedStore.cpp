@@ -7,7 +7,6 @@
 
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "dsp/YXMLArchive.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "services/YXMLItem.h"

@@ -2,7 +2,6 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventTarget.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginLocks.h"

@@ -13,6 +13,7 @@
 #include "dsp/filters/YUpsampler.h"
 #include "foundation/YEditGesture.h"
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
@@ -598,3 +599,16 @@ private:
     std::unique_ptr<AutomationUpdateRequestThread> m_updateThread;
     std::unique_ptr<YUpsampler> m_upsamplers[ChannelSlots];
 };
+
+// The stored names of the channel modes; an empty text, or one that is no name, gives 0.
+extern const YNameTable YChannelModeNames;
+int32_t YParseChannelMode(const YString& text);
+YString YGetChannelModeText(int32_t mode);
+// The texts of a channel mode shown to the user ("Mid + Side"), on the shell's
+// button ("M+S"), and its description.
+YString YGetChannelModeDisplayName(int32_t mode);
+YString YGetChannelModeShortName(int32_t mode);
+YString YGetChannelModeDescription(int32_t mode);
+// The styled help of a channel-mode choice: "<p><b>" display name "</b><p>" and
+// the translated description.
+YString YGetChannelModeHelpText(int32_t mode);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YString.h"
 
 class YDrawer;
@@ -166,3 +167,10 @@ public:
     static void SerializePoints(const YXMLArchive& archive, PointList& points,
                                 const YString& elementName, bool clear);
 };
+
+// The names of YEnvelope::PointType and YEnvelope::SmoothingMode in stored envelopes; an
+// empty text, or one that is no name, gives 0.
+extern const YNameTable YEnvelopePointTypeNames;
+extern const YNameTable YEnvelopeSmoothingTypeNames;
+int32_t YParseEnvelopePointType(const YString& text);
+int32_t YParseEnvelopeSmoothingType(const YString& text);

@@ -4,7 +4,6 @@
 
 #include "dsp/YXMLArchive.h"
 #include "dsp/envelope/YEnvelope.h"
-#include "foundation/YIdentifiers.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -6,7 +6,6 @@
 
 #include "foundation/YEventProcessor.h"
 #include "foundation/YFormat.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
@@ -542,4 +541,18 @@ YButtonWithInfo::YButtonWithInfo(YControl* parent, const YString& name, const YS
     content.MakePrivate().SetSTMLDocument(document);
     document->SetText(row);
     SetContent(content);
+}
+
+namespace
+{
+const char* const s_modalValues[5] = {
+    "none", "ok", "cancel", "yes", "no",
+};
+} // namespace
+
+const YNameTable YModalValueNames = YNameTable::Of(s_modalValues);
+
+int32_t YParseModalValue(const YString& text)
+{
+    return YParseName<s_modalValues>(text);
 }

@@ -4,10 +4,20 @@
 #include <functional>
 
 #include "foundation/YEvent.h"
+#include "foundation/YNameTable.h"
 #include "gui/controls/YControlContent.h"
 #include "gui/controls/YValueHolder.h"
 
 // The standard buttons one constructor makes.
+// The results a window closes with: 0 none, 1 ok, 2 cancel, 3 yes, 4 no; known by
+// name only. An empty text, or one that is no name, gives 0.
+enum YModalValue : int32_t;
+extern const YNameTable YModalValueNames;
+int32_t YParseModalValue(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YModalValue> : YEnumNamesOf<YModalValueNames, YParseModalValue, 5> {};
+// clang-format on
+
 enum class YStandardButton : int32_t
 {
     Ok = 0,

@@ -273,3 +273,19 @@ YCheckBoxWithInfo::YCheckBoxWithInfo(YControl* parent, const YString& name, cons
     YContent& held = GetContentHolder();
     held.MakePrivate().alignment = 1;
 }
+
+namespace
+{
+const char* const s_checkBoxStates[3] = {
+    "off",
+    "on",
+    "grayed",
+};
+} // namespace
+
+const YNameTable YCheckBoxStateNames = YNameTable::Of(s_checkBoxStates);
+
+int32_t YParseCheckBoxState(const YString& text)
+{
+    return YParseName<s_checkBoxStates>(text);
+}

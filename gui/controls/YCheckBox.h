@@ -4,8 +4,19 @@
 #include <functional>
 
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "gui/controls/YControlContent.h"
 #include "gui/controls/YValueHolder.h"
+
+// The states of a check box (0 off, 1 on, 2 grayed), known by name only. An empty text, or
+// one that is no name, gives 0.
+enum YCheckBoxState : int32_t;
+extern const YNameTable YCheckBoxStateNames;
+int32_t YParseCheckBoxState(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YCheckBoxState>
+    : YEnumNamesOf<YCheckBoxStateNames, YParseCheckBoxState, 3> {};
+// clang-format on
 
 class YBitmap;
 class YCheckBox;

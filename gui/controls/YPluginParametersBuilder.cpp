@@ -2,7 +2,6 @@
 #include <atomic>
 
 #include "dsp/YPluginPresetManager.h"
-#include "foundation/YPluginHost.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
@@ -16,6 +15,7 @@
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginQueueState.h"
 

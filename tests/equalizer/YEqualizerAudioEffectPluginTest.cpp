@@ -11,9 +11,9 @@
 
 #include "dsp/YProcessRandomStates.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
-#include "foundation/YPluginHost.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginHost.h"
 #include "services/YWindowsModule.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YAllocationCounter.h"

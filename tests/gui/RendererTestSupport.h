@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/YIdentifiers.h"
 #include "gui/images/YBitmap.h"
 #include "gui/kernels/YColorOp.h"
 #include "tests/foundation/TestStrings.h"

@@ -11,7 +11,6 @@
 
 #include "dsp/YPluginPresetManager.h"
 #include "foundation/YEventProcessor.h"
-#include "foundation/YPluginHost.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPluginParameters.h"
@@ -26,6 +25,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "gui/windowsystem/YWindows.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginQueueState.h"
 #include "tests/foundation/TestStrings.h"

@@ -10,7 +10,6 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
-#include "foundation/YPluginHost.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YEdit.h"
@@ -22,6 +21,7 @@
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "platform/YWinConstants.h"
 #include "plugin/YAudioEffectPluginModes.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
