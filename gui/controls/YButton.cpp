@@ -119,12 +119,6 @@ void YButton::SetGroup(int32_t* groupValue, int32_t switchedValue, YButton* next
     Invalidate();
 }
 
-void YButton::SetOption(uint8_t option, bool on) noexcept
-{
-    uint8_t& byte = Flags().Byte(10);
-    byte = static_cast<uint8_t>(on ? byte | option : byte & ~option);
-}
-
 // --- Contents ---
 
 void YButton::PrepareContent(YContent& content)
@@ -429,19 +423,11 @@ void YButton::LoadFromXml(YXMLItem& element)
     YString value;
     if (YFindXmlAttribute(element, "default", value) && YReadXmlInteger(value) != 0)
         SetDefault();
+    // Each attribute is one option, on for a number that is not 0.
     if (YFindXmlAttribute(element, "switchable", value))
-    {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>((byte & ~Switchable) |
-                                    static_cast<uint8_t>(YReadXmlInteger(value)));
-    }
+        SetOption(Switchable, static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
     if (YFindXmlAttribute(element, "unswitchable", value))
-    {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>(
-            (byte & ~Unswitchable) |
-            static_cast<uint8_t>(static_cast<uint32_t>(YReadXmlInteger(value)) * 2u));
-    }
+        SetOption(Unswitchable, static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
     if (YFindXmlAttribute(element, "switched", value))
         Switch(static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
     if (YFindXmlAttribute(element, "switchedvalue", value))

@@ -36,15 +36,18 @@ enum class YStandardButton : int32_t
 class YButton : public YControlContent
 {
 public:
-    // Options in flag byte 10.
-    static constexpr uint8_t Switchable = 1;
-    static constexpr uint8_t Unswitchable = 2;
-    static constexpr uint8_t HasSwitchedContent = 4;
-    static constexpr uint8_t IsDefaultButton = 8;
-    static constexpr uint8_t Pressed = 16;
-    static constexpr uint8_t KeyPressed = 32;
-    static constexpr uint8_t ShadeIdle = 64;
-    static constexpr uint8_t NoHighlight = 128;
+    // The button's options and held states, one bit each of the control's option byte.
+    enum Option : uint8_t
+    {
+        Switchable = 1,
+        Unswitchable = 2,
+        HasSwitchedContent = 4,
+        IsDefaultButton = 8,
+        Pressed = 16,
+        KeyPressed = 32,
+        ShadeIdle = 64,
+        NoHighlight = 128,
+    };
 
     // The button shows the content.
     YButton(YControl* parent, const YString& name, const YContent& content);
@@ -128,8 +131,8 @@ public:
     // hearing the Enter key its window leaves unhandled.
     void SetDefault();
     bool IsDefault() const noexcept { return HasOption(IsDefaultButton); }
-    bool HasOption(uint8_t option) const noexcept { return (Flags().Byte(10) & option) != 0; }
-    void SetOption(uint8_t option, bool on) noexcept;
+    bool HasOption(Option option) const noexcept { return Flags().HasOption(option); }
+    void SetOption(Option option, bool on) noexcept { Flags().SetOption(option, on); }
 
     // The colour number of the highlight of a button without background.
     int32_t highlightColorIndex = 1;

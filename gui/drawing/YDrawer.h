@@ -37,9 +37,6 @@ using YImageAlignment = uint8_t;
 // unchanged, and the target's exceptions pass through. Without a target it
 // draws nothing and answers neutral values (null, 0, opaque black; a scale
 // keeps the value).
-//
-// The virtual operations keep the interface's slot order (the destructor is
-// slot 0), so that each drawer's table reads as the interface does.
 class YDrawer : public YObject
 {
 public:
