@@ -53,7 +53,7 @@ public:
     virtual void PaintControl(YControl* control, const YRectangle& rectangle);
     // A new drawer bound to the control's style (the default style for a
     // window without one), the control, its state and its text shadow,
-    // without a bitmap; 5 deletes it (nothing for null).
+    // without a bitmap; ReleaseDrawer deletes it (nothing for null).
     virtual YDrawer* CreateDrawer(YControl* control);
     virtual void ReleaseDrawer(YControl* control, YDrawer* drawer);
     // After the bitmap's pixels changed: the cached copies are dropped,
