@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class YObject;
 class YPresetManagerBase;
@@ -43,10 +44,12 @@ public:
     // The "Random" caption button of the control, which runs the kind's random settings.
     virtual YObject* CreateRandomButton(YPresetManagerBase& manager,
                                         const YPresetKindFunctions& kind, YObject* control) = 0;
-    // Runs the preset menu; true when the caller is to open the preset window.
-    virtual bool ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+    // Shows the preset menu and returns at once; openEditor runs once the user chose to open
+    // the preset window (at once when no menu could be read).
+    virtual void ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                                 YObject* control, const YString& editDescription,
-                                const YString& closeDescription) = 0;
+                                const YString& closeDescription,
+                                std::function<void()> openEditor) = 0;
     // A new preset window of the manager over the control, not shown yet; null for none.
     virtual YObject* CreatePresetWindow(YPresetManagerBase& manager,
                                         const YPresetKindFunctions& kind, YObject* control) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -416,14 +417,18 @@ public:
         presetButton = hook->CreateRandomButton(*this, KindFunctions(), control);
         return presetButton;
     }
-    bool ShowPresetMenu(YObject* control, const YString& editDescription,
-                        const YString& closeDescription)
+    // Without the preset GUI there is no menu: the editor opens at once.
+    void ShowPresetMenu(YObject* control, const YString& editDescription,
+                        const YString& closeDescription, std::function<void()> openEditor)
     {
         YPresetGUIHook* hook = YGetPresetGUIHook();
         if (hook == nullptr)
-            return true;
-        return hook->ShowPresetMenu(*this, KindFunctions(), control, editDescription,
-                                    closeDescription);
+        {
+            openEditor();
+            return;
+        }
+        hook->ShowPresetMenu(*this, KindFunctions(), control, editDescription, closeDescription,
+                             std::move(openEditor));
     }
     // A fresh preset window replaces the one opened before (deleted when owned).
     bool OpenPresetWindow(YObject* control)

@@ -47,20 +47,20 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
     if (noUpdate && m_ramping[index].load(std::memory_order_relaxed) &&
         m_rampThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
     {
-        // A ramp step: the filters take it, the value written stays for whoever reads it.
+        // A ramp step: the filters take it, the value written stays for whoever reads it
+        // (the model counts the step as a change of the bands).
         m_model.SetBandRamp(index, v);
-        m_model.NoteBandChange();
         return;
     }
     // The editor's controls read and write the same fields on the GUI thread.
     YEqualizerBase::StoreBandParameter(*band, index % PerBand, v);
-    m_model.NoteBandChange();
+    m_model.NoteBandChange(index / PerBand);
     if (noUpdate)
         return; // a ramp's end, a randomisation or a morph: no report, no rebuild
     // The host (or a MIDI controller) knows the value it set: the editor's next report of the
     // band leaves it out.
     m_model.SetLastSentBandValue(index, GetParameter(index));
-    m_model.UpdateFilters();
+    m_model.UpdateFilters(index / PerBand);
     if (plugin != nullptr)
         plugin->NeedUpdateEditor(this);
 }
@@ -68,6 +68,13 @@ void YEqualizerBandAutomation::SetParameter(int32_t index, double v, bool noUpda
 double YEqualizerBandAutomation::GetParameter(int32_t index)
 {
     return m_model.GetBandParameter(index);
+}
+
+void YEqualizerBandAutomation::GetParameters(const int32_t* indices, int32_t count,
+                                             double* values)
+{
+    for (int32_t i = 0; i < count; ++i)
+        values[i] = m_model.GetBandParameter(indices[i]);
 }
 
 YString YEqualizerBandAutomation::GetParameterName(int32_t index)

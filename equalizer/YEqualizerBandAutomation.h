@@ -20,6 +20,7 @@ public:
     // update.
     void SetParameter(int32_t index, double v, bool noUpdate) override;
     double GetParameter(int32_t index) override;
+    void GetParameters(const int32_t* indices, int32_t count, double* values) override;
     // "Equalizer band N - Gain N" and the like.
     YString GetParameterName(int32_t index) override;
     YString GetParameterID(int32_t index) override { return GetParameterName(index); }
@@ -33,6 +34,9 @@ public:
     // editor, its reports to the host and the host's reads never see an older value, and a
     // write that comes during the ramp is not overwritten by its next step.
     void SetInterpolating(int32_t index, bool on) override;
+    // Every step of a ramp, its end included, marks the filters for a rebuild at the
+    // processing's next block (YEqualizerBase::SetBandRamp).
+    bool RampStepsReachProcessing() override { return true; }
     uint64_t ValueChanges() override { return m_model.BandChanges(); }
 
     // Sends the parameters first..last of the band whose values moved since last sent.

@@ -56,6 +56,7 @@ template <class A, class B, class Visit> void ForEachField(A& a, B& b, Visit vis
     visit(a.harmonicsDepth, b.harmonicsDepth);
     visit(a.harmonicsMaxCount, b.harmonicsMaxCount);
     visit(a.harmonicsSemitones, b.harmonicsSemitones);
+#pragma GCC unroll 16
     for (int32_t i = 0; i < YEqualizerBase::HarmonicCount; ++i)
         visit(a.harmonicEnables[i], b.harmonicEnables[i]);
     visit(a.harmonicsLinear, b.harmonicsLinear);
@@ -190,9 +191,13 @@ YEqualizerBase::BandPoint YEqualizerBase::BandPoint::Loaded() const
 
 bool YEqualizerBase::BandPoint::SameAs(const BandPoint& other) const
 {
-    bool same = true;
-    ForEachField(*this, other, [&](const auto& a, const auto& b) { same = same && a == b; });
-    return same;
+    // Every field compared, without a branch per field: a rebuild asks it of each band as host
+    // automation and the editor write it, each field of this band loaded on its own.
+    uint32_t differs = 0;
+    ForEachField(*this, other,
+                 [&](const auto& a, const auto& b)
+                 { differs |= static_cast<uint32_t>(!(LoadBandField(a) == b)); });
+    return differs == 0;
 }
 
 void YEqualizerBase::BandPoint::StoreFrom(const BandPoint& other)

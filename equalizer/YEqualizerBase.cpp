@@ -84,9 +84,8 @@ void YEqualizerBase::NotifyHost(int32_t)
 {
 }
 
-void YEqualizerBase::UpdateFilters()
+void YEqualizerBase::RequestFilters()
 {
-    NoteBandChange();
     m_filtersDirty = true;
     RebuildFilters(true);
 }
@@ -195,30 +194,6 @@ void YEqualizerBase::StorePassStages(YXMLItem& node, bool saving)
                        YParseLowPassType, lowPassX, lowPassSlope);
 }
 
-double YEqualizerBase::GetBandParameter(int32_t index) const
-{
-    if (index < 0 || index >= BandParameterCount || index / ParametersPerBand >= bands.Count())
-        return 0.0;
-    const BandPoint& band = *bands[index / ParametersPerBand];
-    switch (index % ParametersPerBand)
-    {
-    case 0:
-        return LoadBandField(band.enabled) ? 1.0 : 0.0;
-    case 1:
-        return (LoadBandField(band.x) - MinFrequencyLog) / (MaxFrequencyLog - MinFrequencyLog);
-    case 2:
-        return (LoadBandField(band.y) + MaxGain) / (2.0 * MaxGain);
-    case 3:
-        return LoadBandField(band.q);
-    case 4:
-        return LoadBandField(band.type) * 0.125;
-    case 5:
-        return (LoadBandField(band.harmonicsDepth) + 1.0) / 2.0;
-    default:
-        return (LoadBandField(band.harmonicsSemitones) - 1.0) / 47.0;
-    }
-}
-
 void YEqualizerBase::StoreBandParameter(BandPoint& band, int32_t parameter, double v) noexcept
 {
     switch (parameter)
@@ -257,14 +232,29 @@ int32_t YEqualizerBase::BandTypeOf(double v) noexcept
 
 void YEqualizerBase::SetBandRamp(int32_t index, double value) noexcept
 {
-    if (index >= 0 && index < BandParameterCount)
-        m_bandRamps[index].store(value, std::memory_order_relaxed);
+    if (index < 0 || index >= BandParameterCount)
+        return;
+    m_bandRamps[index].store(value, std::memory_order_relaxed);
+    // The ramp's value first: a rebuild that finds the bit reads it (or NaN, the end).
+    const uint64_t bit = uint64_t(1) << index;
+    if (std::isnan(value))
+        m_runningRamps.fetch_and(~bit, std::memory_order_release);
+    else if ((m_runningRamps.load(std::memory_order_relaxed) & bit) == 0)
+        m_runningRamps.fetch_or(bit, std::memory_order_release);
+    m_rampChanges.fetch_add(1, std::memory_order_acq_rel);
+    // The processing rebuilds at its next block.
+    m_filtersDirty.store(true, std::memory_order_release);
 }
 
 void YEqualizerBase::ApplyRamps(int32_t band, BandPoint& values) const
 {
+    // Only the parameters whose ramps run.
+    const uint64_t running =
+        m_runningRamps.load(std::memory_order_acquire) >> (band * ParametersPerBand);
     for (int32_t p = 0; p < ParametersPerBand; ++p)
     {
+        if ((running & (uint64_t(1) << p)) == 0)
+            continue;
         const double v = m_bandRamps[band * ParametersPerBand + p].load(std::memory_order_relaxed);
         if (!std::isnan(v))
             StoreBandParameter(values, p, v);
@@ -292,10 +282,11 @@ bool YEqualizerBase::RebuildFilters(bool mayWait, Completion complete)
         complete(*this, set);
     else
         CompleteFilterSet(set);
-    m_mainCount = set.main.count;
+    // Readers need only see these once the set is published: no fence of their own.
+    m_mainCount.store(set.main.count, std::memory_order_release);
     m_latest = m_back;
     m_back = m_middle.exchange(m_back | Fresh) & ~Fresh;
-    filtersChanged = true;
+    filtersChanged.store(true, std::memory_order_release);
     return true;
 }
 

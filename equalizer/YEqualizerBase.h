@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "dsp/filters/YAudioFilters.h"
 #include "equalizer/YEqualizerFilterSet.h"
@@ -99,7 +100,8 @@ public:
         // Takes over every field of another band, each stored on its own, so that readers
         // on other threads see each field either as it was or as it becomes.
         void StoreFrom(const BandPoint& other);
-        // Whether every field equals the other band's (NaN equals nothing).
+        // Whether every field, each of this band's loaded on its own, equals the other band's
+        // (NaN equals nothing).
         bool SameAs(const BandPoint& other) const;
     };
 
@@ -139,13 +141,29 @@ public:
     // Tells the host about a parameter (nothing in the model).
     virtual void NotifyHost(int32_t value);
     // Rebuilds the filter sections from the model and hands them to the processing. Every
-    // change of a band, a pass filter or the auto-listen state ends in a call of it.
-    virtual void UpdateFilters();
-    // A count that moves with every change of the bands (their edits and loads, and every
-    // rebuild request, in which each change ends), so that a reader of the band values can
-    // tell that they stayed.
-    uint64_t BandChanges() const noexcept { return m_bandChanges.load(std::memory_order_acquire); }
-    void NoteBandChange() noexcept { m_bandChanges.fetch_add(1, std::memory_order_acq_rel); }
+    // change of a band, a pass filter or the auto-listen state ends in a call of it; band is
+    // the one band a change wrote, -1 for any.
+    void UpdateFilters(int32_t band = -1)
+    {
+        NoteBandChange(band);
+        RequestFilters();
+    }
+    // A count that moves with every change of the bands (their edits and loads, every rebuild
+    // request, in which each change ends, and every step of a ramp), so that a reader of the
+    // band values can tell that they stayed.
+    uint64_t BandChanges() const noexcept
+    {
+        return m_bandChanges.load(std::memory_order_acquire) +
+               m_rampChanges.load(std::memory_order_acquire);
+    }
+    // Counts a change of band fields; every writer of a field calls it after the write, with
+    // the band's index where it wrote one band only (else every band counts as changed).
+    void NoteBandChange(int32_t band = -1) noexcept
+    {
+        m_changedBands.fetch_or(band >= 0 && band < BandCount ? uint32_t(1) << band : ~uint32_t(0),
+                                std::memory_order_acq_rel);
+        m_bandChanges.fetch_add(1, std::memory_order_acq_rel);
+    }
 
     // When forced, or when the list does not hold exactly 8 bands, makes it hold the 8
     // default bands.
@@ -158,7 +176,38 @@ public:
 
     // A band parameter as the host sees it, 0..1 (band = index / 7, parameter = index % 7:
     // enable, frequency, gain, Q, type, harmonics depth, harmonics spacing); 0 outside.
-    double GetBandParameter(int32_t index) const;
+    double GetBandParameter(int32_t index) const
+    {
+        if (index < 0 || index >= BandParameterCount || index / ParametersPerBand >= bands.Count())
+            return 0.0;
+        const BandPoint& band = *bands[index / ParametersPerBand];
+        const int32_t parameter = index % ParametersPerBand;
+        if (parameter == 0)
+            return LoadBandField(band.enabled) ? 1.0 : 0.0;
+        if (parameter == 4)
+            return LoadBandField(band.type) * 0.125;
+        if (parameter == 3)
+            return LoadBandField(band.q);
+        // The others are (field + offset) / range, from a table rather than a branch per
+        // parameter: the interpolation reads them all at every block.
+        struct Scale
+        {
+            double BandPoint::*field;
+            double offset;
+            double range;
+        };
+        static constexpr Scale Scales[ParametersPerBand] = {
+            {&BandPoint::x, 0.0, 1.0},
+            {&BandPoint::x, -MinFrequencyLog, MaxFrequencyLog - MinFrequencyLog},
+            {&BandPoint::y, MaxGain, 2.0 * MaxGain},
+            {&BandPoint::q, 0.0, 1.0},
+            {&BandPoint::x, 0.0, 1.0},
+            {&BandPoint::harmonicsDepth, 1.0, 2.0},
+            {&BandPoint::harmonicsSemitones, -1.0, 47.0},
+        };
+        const Scale& scale = Scales[parameter];
+        return (LoadBandField(band.*scale.field) + scale.offset) / scale.range;
+    }
     // Every band parameter's current value counts as sent to the host: for values the host
     // or a loaded state gave, so that the editor's next report does not echo them.
     void MarkBandValuesSent();
@@ -179,14 +228,13 @@ public:
     static int32_t BandTypeOf(double v) noexcept;
     // The processing's ramp of a band parameter while a block moves it gradually: the filters
     // take the ramp's value, while the band keeps the one the editor or the host wrote, which
-    // is what they read back and report. NaN ends the ramp. Any thread, without a lock.
+    // is what they read back and report. NaN ends the ramp. Any thread, without a lock; the
+    // processing rebuilds at its next block.
     void SetBandRamp(int32_t index, double value) noexcept;
 
     // Fills the lists of a set from the model as it stands (the caller holds modelLock); with
     // ramps clear, from the values the bands were given, whatever ramp the processing runs.
     void BuildSectionLists(YEqualizerFilterSet& set, bool ramps = true);
-    // Appends the sections of one band to a list; never beyond its capacity.
-    void AddBandSections(const BandPoint& band, YEqualizerSectionList& list, bool linearPhasePass);
     // |H| of a section at a frequency of its sample rate: the modulus of
     // (b0 + b1 z^-1 + b2 z^-2) / (1 + a1 z^-1 + a2 z^-2) at z^-1 = e^(-j 2 pi f / fs).
     static double SectionMagnitude(const YAudioFilters::Filter<double>& section, double frequency);
@@ -265,6 +313,8 @@ public:
     double lastSentBandValues[BandParameterCount];
 
 protected:
+    // UpdateFilters' rebuild, once the change is counted.
+    virtual void RequestFilters();
     // Derived work on a freshly built set before it is published, given to a rebuild.
     using Completion = void (*)(YEqualizerBase& model, YEqualizerFilterSet& set);
     // Rebuilds into the set no reader holds and publishes it. With mayWait clear the locks
@@ -295,19 +345,60 @@ private:
     void AppendSection(YEqualizerSectionList& list, int32_t type, double gain, double frequency,
                        double q);
     void AppendCopy(YEqualizerSectionList& list);
+    // The last design of a pass group, and what it was made of.
+    struct PassDesign
+    {
+        bool made = false;
+        bool stage = false;
+        double x = 0.0;
+        int32_t slope = 0;
+        double sampleRate = 0.0;
+        bool active = false;
+        YEqualizerPassGroup group;
+    };
+    // A pass group of the set: its last design while what it is made of holds, else a new one.
+    void BuildPassGroup(PassDesign& design, bool stage, double x, int32_t slope, bool highPass,
+                        bool& active, YEqualizerPassGroup& group);
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
-    // The enabled bands' sections, from the bands as loaded for the build (the first
-    // BandCount of them).
-    void AddBandList(YEqualizerSectionList& list, bool linearPhasePass, const BandPoint* loaded);
-    // Forgets band i's designs when the band or what a design reads of the model changed.
-    void KeepDesignsOf(int32_t index, const BandPoint& band);
-    // Band i's sections: those of its last design for the list while it is kept, else a new
-    // design, kept for the next time.
-    void AddBandDesign(int32_t index, const BandPoint& band, YEqualizerSectionList& list,
-                       bool linearPhasePass);
+    // A band's centre frequency and Q, and the place and width setting they were computed of;
+    // the amplitude of the linear-phase list's first gain where it is not the main list's, and
+    // that gain (NaN before the first).
+    struct BandPlace
+    {
+        double x = std::numeric_limits<double>::quiet_NaN();
+        double frequency = 0.0;
+        double width = std::numeric_limits<double>::quiet_NaN();
+        double q = 0.0;
+        double linearGain = std::numeric_limits<double>::quiet_NaN();
+        double amplitude = 0.0;
+    };
+    // Appends the sections of one band to the main list and the linear-phase list, each when
+    // given, designed in one pass; never beyond a list's capacity. The place, when given, keeps
+    // the centre and the Q from one design of the band to the next.
+    void AddBandSections(const BandPoint& band, YEqualizerSectionList* main,
+                         YEqualizerSectionList* linear, BandPlace* place = nullptr);
+    // The enabled bands' sections in the main list and, when asked, the linear-phase list,
+    // from the bands as the designs keep them (the first BandCount of them).
+    void AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass);
+    // Keeps band i as this build sees it (with its ramps' values when asked), and forgets its
+    // designs when it or what a design reads of the model changed.
+    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written);
+    // Band i's sections in the main list and the linear-phase list when given: those of its
+    // last design for a list while it is kept, else new designs of both in one pass, kept
+    // for the next time.
+    void AddBandDesign(int32_t index, YEqualizerSectionList& main, YEqualizerSectionList* linear);
+    // Appends band i's kept sections of a list (0 main, 1 linear-phase).
+    void CopyDesign(int32_t index, int32_t kind, YEqualizerSectionList& list);
     // The values of the ramps that run for parameters of the band into a copy of it.
     void ApplyRamps(int32_t band, BandPoint& values) const;
+    // Whether a ramp runs for a parameter of the band.
+    bool RampsRun(int32_t band) const noexcept
+    {
+        constexpr uint64_t BandBits = (uint64_t(1) << ParametersPerBand) - 1;
+        return ((m_runningRamps.load(std::memory_order_acquire) >> (band * ParametersPerBand)) &
+                BandBits) != 0;
+    }
 
     // Three sets: one the audio thread reads, one ready for it, one being built.
     static constexpr int32_t Fresh = 4;
@@ -319,13 +410,22 @@ private:
     std::atomic<int32_t> m_mainCount{0};
     YLock m_rebuildLock;
     uint32_t m_generation = 0;
+    // The changes of band fields, and the steps of ramps (SetBandRamp).
     std::atomic<uint64_t> m_bandChanges{0};
+    std::atomic<uint64_t> m_rampChanges{0};
+    // Bit b set when a field of band b was written since a build of the lists last looked:
+    // the next build compares those bands and the ramped ones only (every write is noted
+    // after it is made).
+    std::atomic<uint32_t> m_changedBands{~uint32_t(0)};
     // Per band parameter, the ramp's value; NaN while none runs.
     std::atomic<double> m_bandRamps[BandParameterCount];
-    // The last design of each band: what it was made from, and for each list (main,
-    // linear-phase) whether its sections are kept and how many. Written under modelLock by
-    // every build of the lists, so that a rebuild for one automated band designs that band
-    // alone.
+    // Bit i set while the ramp of band parameter i runs.
+    std::atomic<uint64_t> m_runningRamps{0};
+    static_assert(BandParameterCount <= 64);
+    // The last design of each band: the band as the last build saw it, what else it was made
+    // from, and for each list (main, linear-phase) whether its sections are kept and how many.
+    // Written under modelLock by every build of the lists, so that a rebuild for one automated
+    // band loads and designs that band alone.
     static constexpr int32_t MaxBandSections = 2 * (MaxHarmonicsCount + 1);
     struct BandDesign
     {
@@ -336,6 +436,8 @@ private:
         bool autoListen = false;
         bool valid[2] = {false, false};
         int32_t count[2] = {0, 0};
+        BandPlace place;
+        bool ramped = false; // the band as kept holds a ramp's values
     };
     BandDesign m_designs[BandCount];
     // Section s of band b's design, s major, and left unwritten until a design fills it: the
@@ -346,6 +448,8 @@ private:
         YAudioFilters::Filter<double> section;
     };
     DesignedSection m_designedSections[2][MaxBandSections][BandCount];
+    // The high-pass group's and the low-pass group's.
+    PassDesign m_passDesigns[2];
 };
 
 // The names of the global high-pass and low-pass slopes (0 to MaxSlopeIndex) in stored

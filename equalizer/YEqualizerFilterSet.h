@@ -35,7 +35,8 @@ struct YEqualizerFilterSet
     bool bypassSections = false;
 
     // The taps of the lists as the processing runs them, b0 b1 b2 c1 c2 per section, filled
-    // with the lists (the linear-phase list's in the Linear-phase mode only).
+    // with the lists (the main list's in the Normal mode only, the linear-phase list's in the
+    // Linear-phase mode only).
     double mainTaps[5 * YEqualizerMaxSections];
     double linearTaps[5 * YEqualizerMaxSections];
     double highPassTaps[5 * YEqualizerPassGroupSections];

@@ -210,7 +210,8 @@ void YEqualizerProcessor::StopTableThread()
 void YEqualizerProcessor::RequestTables()
 {
     // One request at a time: the thread clears the flag before it rebuilds.
-    if (!m_tableThread.joinable() || m_tablesRequested.exchange(true))
+    if (!m_tableThread.joinable() || m_tablesRequested.load(std::memory_order_relaxed) ||
+        m_tablesRequested.exchange(true))
         return;
     m_tableRequests.fetch_add(1);
     m_tableRequests.notify_one();
@@ -275,9 +276,8 @@ bool YEqualizerProcessor::SpreadFrames(const YEqualizerFilterSet& filters) const
     return pass > 0.25 * m_largestBlock / filters.sampleRate;
 }
 
-void YEqualizerProcessor::UpdateFilters()
+void YEqualizerProcessor::RequestFilters()
 {
-    NoteBandChange();
     m_filtersDirty = true;
     // The processing thread rebuilds at its next block; any other thread now.
     if (m_processingThread.load() == std::this_thread::get_id())
@@ -511,7 +511,9 @@ int32_t YEqualizerProcessor::GetLatency() const
 
 void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
 {
-    PackTaps(set.main.sections, set.main.count, set.mainTaps);
+    // Each mode's taps only: the main list runs as taps in the Normal mode alone.
+    if (set.mode == 0)
+        PackTaps(set.main.sections, set.main.count, set.mainTaps);
     if (set.mode == 1)
     {
         PackTaps(set.linear.sections, set.linear.count, set.linearTaps);

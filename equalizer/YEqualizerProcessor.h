@@ -47,7 +47,6 @@ public:
     YEqualizerProcessor();
     ~YEqualizerProcessor() override;
 
-    void UpdateFilters() override;
     // Silences the filter states of a channel (its lists' and pass groups').
     virtual void ReleaseSectionStates(int32_t channel);
     // Returns a channel to silence for a new format: silent filter states, the FFT
@@ -69,6 +68,7 @@ public:
     ChannelProcessor& Channel(int32_t index) { return *m_channels[index]; }
 
 protected:
+    void RequestFilters() override;
     void CompleteFilterSet(YEqualizerFilterSet& set) override;
     // The start of a block on the processing thread: a pending rebuild when it may run, then
     // the newest filters.

@@ -64,12 +64,12 @@ void YEqualizerProcessorPlugin::NotifyHost(int32_t value)
     YPluginHost::SendRequest3(&m_effect.host, value);
 }
 
-void YEqualizerProcessorPlugin::UpdateFilters()
+void YEqualizerProcessorPlugin::RequestFilters()
 {
     YPluginRequestBlock block;
     YPluginHost::CallPlugin(&m_effect.host, 1, &block);
     block.Release();
-    YEqualizerProcessor::UpdateFilters();
+    YEqualizerProcessor::RequestFilters();
 }
 
 bool YEqualizerProcessorPlugin::PrepareProcessing(bool wait)

@@ -39,8 +39,6 @@ public:
 
     // Sends request 3 with the value to the effect's host.
     void NotifyHost(int32_t value) override;
-    // Sends request 1 to the effect's host, then rebuilds.
-    void UpdateFilters() override;
 
     // Takes over the records' mode and dry/wet and the effect's lock and sample rate,
     // rebuilds and prepares the effect's channels; a new mode restarts their delays. Without
@@ -57,6 +55,10 @@ public:
     int32_t GetTailSize() const;
 
     YWaveshaper shaper;
+
+protected:
+    // Sends request 1 to the effect's host, then rebuilds.
+    void RequestFilters() override;
 
 private:
     // A record's value as a number, and as an index or integer; the fallback when the index

@@ -63,13 +63,14 @@ void YEqualizerBase::AppendCopy(YEqualizerSectionList& list)
     Stamp(list.sections[list.count++]);
 }
 
-void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionList& list,
-                                     bool linearPhasePass)
+namespace
 {
-    const int32_t type = std::clamp<int32_t>(band.type, FilterType::Peak, FilterType::Notch);
-    const double f0 = std::pow(10.0, band.x);
-    const double q0 = band.GetQ();
-    double g = band.y;
+// The gain of a band's first section in a list: shelves take half in both lists (each step
+// runs twice), a peak half in the linear-phase list (run backwards and forwards); the Normal
+// mode folds the dry/wet in.
+double FirstGain(int32_t type, double y, bool linearPhasePass, int32_t mode, double dryWet)
+{
+    double g = y;
     if (IsShelf(type) || (type == FilterType::Peak && linearPhasePass))
         g *= 0.5;
     if (mode == 0)
@@ -77,51 +78,126 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
         const double m = LimitedDryWet(dryWet);
         g = 20.0 * std::log10(m * std::pow(10.0, g / 20.0) + (1.0 - m));
     }
+    return g;
+}
+} // namespace
+
+void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionList* main,
+                                     YEqualizerSectionList* linear, BandPlace* place)
+{
+    const int32_t type = std::clamp<int32_t>(band.type, FilterType::Peak, FilterType::Notch);
+    // The centre and the Q of the band, computed again only where its place or width moved.
+    BandPlace fresh;
+    if (place == nullptr)
+        place = &fresh;
+    if (!(place->x == band.x))
+    {
+        place->x = band.x;
+        place->frequency = std::pow(10.0, band.x);
+    }
+    if (!(place->width == band.q))
+    {
+        place->width = band.q;
+        place->q = band.GetQ();
+    }
+    const double f0 = place->frequency;
+    const double q0 = place->q;
     const int32_t steps =
         HasHarmonics(type) ? std::clamp<int32_t>(band.harmonicsMaxCount, 0, MaxHarmonicsCount) + 1
                            : std::clamp<int32_t>(band.order, 0, MaxOrder) + 1;
 
     if (AutoListenApplies())
     {
-        if (HasHarmonics(type) || type == FilterType::Notch)
+        for (YEqualizerSectionList* list : {main, linear})
         {
-            // Only what the band adds to the signal, at the band's own level: H - 1.
-            const int32_t before = list.count;
-            AppendSection(list, type, std::abs(20.0 * std::log10(std::pow(10.0, g / 20.0) + 1.0)),
-                          f0, q0);
-            if (list.count > before)
+            if (list == nullptr)
+                continue;
+            const double g = FirstGain(type, band.y, list == linear, mode, dryWet);
+            if (HasHarmonics(type) || type == FilterType::Notch)
             {
-                YAudioFilters::Filter<double>& section = list.sections[before];
-                section.b0 -= 1.0;
-                section.b1 += section.c1;
-                section.b2 += section.c2;
+                // Only what the band adds to the signal, at the band's own level: H - 1.
+                const int32_t before = list->count;
+                AppendSection(*list, type,
+                              std::abs(20.0 * std::log10(std::pow(10.0, g / 20.0) + 1.0)), f0, q0);
+                if (list->count > before)
+                {
+                    YAudioFilters::Filter<double>& section = list->sections[before];
+                    section.b0 -= 1.0;
+                    section.b1 += section.c1;
+                    section.b2 += section.c2;
+                }
             }
-        }
-        else
-        {
-            for (int32_t k = 0; k < steps; ++k)
-                AppendSection(list, type, std::abs(g), f0, q0);
+            else
+            {
+                for (int32_t k = 0; k < steps; ++k)
+                    AppendSection(*list, type, std::abs(g), f0, q0);
+            }
         }
         return;
     }
 
+    // Both lists from one pass over the steps: the same frequencies and widths, each list's
+    // own gain, and its own end where its harmonics grow too weak.
     const double fs = sampleRate;
     const double semitones = band.harmonicsSemitones;
     const bool octaves = std::abs(semitones - 12.0) < 1e-50;
+    double mainGain = main != nullptr ? FirstGain(type, band.y, false, mode, dryWet) : 0.0;
+    double linearGain = linear != nullptr ? FirstGain(type, band.y, true, mode, dryWet) : 0.0;
     double f = f0;
     double q = q0;
     for (int32_t k = 0; k < steps; ++k)
     {
         if (k == 0 || band.harmonicEnables[k - 1])
         {
-            AppendSection(list, type, g, f, q);
-            if (!linearPhasePass && type != FilterType::Peak)
-                AppendCopy(list);
+            const YAudioFilters::Filter<double>* made = nullptr;
+            if (main != nullptr && main->count < YEqualizerSectionList::Capacity)
+            {
+                AppendSection(*main, type, mainGain, f, q);
+                made = &main->sections[main->count - 1];
+                if (type != FilterType::Peak)
+                    AppendCopy(*main);
+            }
+            if (linear != nullptr && linear->count < YEqualizerSectionList::Capacity)
+            {
+                if (made == nullptr)
+                {
+                    AppendSection(*linear, type, linearGain, f, q);
+                }
+                else
+                {
+                    // The main list's design of the step: the same section where the gains
+                    // agree, else its angle and width with the list's own gain.
+                    YAudioFilters::Filter<double>& section = linear->sections[linear->count++];
+                    section = *made;
+                    if (linearGain != mainGain)
+                    {
+                        // The amplitude of the first step's gain is kept with the place.
+                        double amplitude = place->amplitude;
+                        if (k > 0 || !(place->linearGain == linearGain))
+                        {
+                            amplitude = std::pow(10.0, linearGain * 0.5 * 0.05);
+                            if (k == 0)
+                            {
+                                place->linearGain = linearGain;
+                                place->amplitude = amplitude;
+                            }
+                        }
+                        section.gain = linearGain;
+                        section.ComputeCoefficients(amplitude);
+                    }
+                    Stamp(section);
+                }
+            }
         }
         if (!HasHarmonics(type))
             continue;
-        g *= band.harmonicsDepth;
-        if (!(std::abs(g) >= SmallestHarmonicGain))
+        mainGain *= band.harmonicsDepth;
+        linearGain *= band.harmonicsDepth;
+        if (!(std::abs(mainGain) >= SmallestHarmonicGain))
+            main = nullptr;
+        if (!(std::abs(linearGain) >= SmallestHarmonicGain))
+            linear = nullptr;
+        if (main == nullptr && linear == nullptr)
             break;
         if (band.harmonicsLinear)
         {
@@ -138,14 +214,19 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
     }
 }
 
-void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePass,
-                                 const BandPoint* loaded)
+void YEqualizerBase::AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass)
 {
-    list.count = 0;
+    set.main.count = 0;
+    set.linear.count = 0;
+    YEqualizerSectionList* const linear = linearPhasePass ? &set.linear : nullptr;
     if (autoListen.bandActive)
     {
-        AppendSection(list, FilterType::BandPass, 0.0, autoListen.frequency,
-                      QOfSetting(autoListen.qSetting));
+        for (YEqualizerSectionList* list : {&set.main, linear})
+        {
+            if (list != nullptr)
+                AppendSection(*list, FilterType::BandPass, 0.0, autoListen.frequency,
+                              QOfSetting(autoListen.qSetting));
+        }
         return;
     }
     int32_t first = 0;
@@ -158,58 +239,130 @@ void YEqualizerBase::AddBandList(YEqualizerSectionList& list, bool linearPhasePa
     }
     for (int32_t i = first; i <= last; ++i)
     {
-        const BandPoint band = i < BandCount ? loaded[i] : bands[i]->Loaded();
-        if (band.enabled)
-            AddBandDesign(i, band, list, linearPhasePass);
+        if (i >= BandCount)
+        {
+            const BandPoint band = bands[i]->Loaded();
+            if (band.enabled)
+                AddBandSections(band, &set.main, linear);
+        }
+        else if (m_designs[i].band.enabled)
+        {
+            AddBandDesign(i, set.main, linear);
+        }
     }
 }
 
-void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band)
+void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps,
+                                   bool written)
 {
     BandDesign& design = m_designs[index];
     const bool autoListenApplies = AutoListenApplies();
-    if (design.mode == mode && design.sampleRate == sampleRate && design.dryWet == dryWet &&
-        design.autoListen == autoListenApplies && design.band.SameAs(band))
+    const bool kept = design.mode == mode && design.sampleRate == sampleRate &&
+                      design.dryWet == dryWet && design.autoListen == autoListenApplies;
+    // A band without a ramp is the kept copy while none of its fields was written, else it is
+    // compared as it stands with the copy, field by field; a ramped one, or one that differs,
+    // is loaded.
+    const bool ramped = ramps && RampsRun(index);
+    if (kept && !ramped && !design.ramped && !written)
+        return;
+    if (kept && !ramped && band.SameAs(design.band))
+    {
+        design.ramped = false;
+        return;
+    }
+    BandPoint loaded = band.Loaded();
+    if (ramped)
+        ApplyRamps(index, loaded);
+    design.ramped = ramped;
+    if (kept && loaded.SameAs(design.band))
         return;
     design.valid[0] = design.valid[1] = false;
-    design.band = band;
+    design.band = loaded;
     design.mode = mode;
     design.sampleRate = sampleRate;
     design.dryWet = dryWet;
     design.autoListen = autoListenApplies;
 }
 
-void YEqualizerBase::AddBandDesign(int32_t index, const BandPoint& band, YEqualizerSectionList& list,
-                                   bool linearPhasePass)
+void YEqualizerBase::CopyDesign(int32_t index, int32_t kind, YEqualizerSectionList& list)
 {
-    if (index < 0 || index >= BandCount)
-    {
-        AddBandSections(band, list, linearPhasePass);
-        return;
-    }
-    const int32_t kind = linearPhasePass ? 1 : 0;
-    BandDesign& design = m_designs[index];
-    if (design.valid[kind])
-    {
-        // The same sections, each written anew as a design would write it.
-        for (int32_t s = 0; s < design.count[kind] && list.count < YEqualizerSectionList::Capacity;
-             ++s)
-        {
-            list.sections[list.count] = m_designedSections[kind][s][index].section;
-            Stamp(list.sections[list.count++]);
-        }
-        return;
-    }
-    const int32_t first = list.count;
-    AddBandSections(band, list, linearPhasePass);
-    const int32_t count = list.count - first;
-    // A design the list's end cut short is not kept: elsewhere in a list it could be longer.
-    design.valid[kind] = count <= MaxBandSections && list.count < YEqualizerSectionList::Capacity;
-    if (!design.valid[kind])
-        return;
-    design.count[kind] = count;
+    // The same sections, each written anew as a design would write it.
+    const int32_t count =
+        std::min(m_designs[index].count[kind], YEqualizerSectionList::Capacity - list.count);
+    YAudioFilters::Filter<double>* const to = list.sections + list.count;
     for (int32_t s = 0; s < count; ++s)
-        m_designedSections[kind][s][index].section = list.sections[first + s];
+    {
+        to[s] = m_designedSections[kind][s][index].section;
+        Stamp(to[s]);
+    }
+    list.count += count;
+}
+
+void YEqualizerBase::AddBandDesign(int32_t index, YEqualizerSectionList& main,
+                                   YEqualizerSectionList* linear)
+{
+    BandDesign& design = m_designs[index];
+    // The kept designs are copied, the others designed together.
+    YEqualizerSectionList* designed[2] = {nullptr, nullptr};
+    if (design.valid[0])
+        CopyDesign(index, 0, main);
+    else
+        designed[0] = &main;
+    if (linear != nullptr && design.valid[1])
+        CopyDesign(index, 1, *linear);
+    else
+        designed[1] = linear;
+    if (designed[0] == nullptr && designed[1] == nullptr)
+        return;
+    const int32_t firsts[2] = {main.count, linear != nullptr ? linear->count : 0};
+    AddBandSections(design.band, designed[0], designed[1], &design.place);
+    for (int32_t kind = 0; kind < 2; ++kind)
+    {
+        const YEqualizerSectionList* const list = designed[kind];
+        if (list == nullptr)
+            continue;
+        const int32_t count = list->count - firsts[kind];
+        // A design the list's end cut short is not kept: elsewhere in a list it could be
+        // longer.
+        design.valid[kind] =
+            count <= MaxBandSections && list->count < YEqualizerSectionList::Capacity;
+        if (!design.valid[kind])
+            continue;
+        design.count[kind] = count;
+        for (int32_t s = 0; s < count; ++s)
+            m_designedSections[kind][s][index].section = list->sections[firsts[kind] + s];
+    }
+}
+
+void YEqualizerBase::BuildPassGroup(PassDesign& design, bool stage, double x, int32_t slope,
+                                    bool highPass, bool& active, YEqualizerPassGroup& group)
+{
+    // Designed again only when what it is made of changed; else its last sections.
+    if (!design.made || design.stage != stage || !(design.x == x) || design.slope != slope ||
+        design.sampleRate != sampleRate)
+    {
+        design.made = true;
+        design.stage = stage;
+        design.x = x;
+        design.slope = slope;
+        design.sampleRate = sampleRate;
+        const double frequency = std::pow(10.0, x);
+        const int32_t index = std::clamp(slope, 0, MaxSlopeIndex);
+        design.active = stage && (highPass ? frequency >= HighPassActiveFrom * (1.0 - 1e-12)
+                                           : frequency <= LowPassActiveUpTo * (1.0 + 1e-12));
+        design.group.count = 0;
+        if (design.active && highPass)
+            design.group.SetupButterworthHighPass(frequency, sampleRate, index);
+        else if (design.active)
+            design.group.SetupButterworthLowPass(frequency, sampleRate, index);
+    }
+    active = design.active;
+    group.count = design.group.count;
+    for (int32_t i = 0; i < group.count; ++i)
+    {
+        group.sections[i] = design.group.sections[i];
+        Stamp(group.sections[i]);
+    }
 }
 
 void YEqualizerBase::BuildPassGroups(YEqualizerFilterSet& set)
@@ -220,24 +373,10 @@ void YEqualizerBase::BuildPassGroups(YEqualizerFilterSet& set)
     set.lowPass.count = 0;
     if (AutoListenApplies() || autoListen.bandActive)
         return;
-    const double highPassFrequency = std::pow(10.0, highPassX);
-    if (hasHighPassStage && highPassFrequency >= HighPassActiveFrom * (1.0 - 1e-12))
-    {
-        set.highPassActive = true;
-        set.highPass.SetupButterworthHighPass(highPassFrequency, sampleRate,
-                                              std::clamp(highPassSlope, 0, MaxSlopeIndex));
-    }
-    const double lowPassFrequency = std::pow(10.0, lowPassX);
-    if (hasLowPassStage && lowPassFrequency <= LowPassActiveUpTo * (1.0 + 1e-12))
-    {
-        set.lowPassActive = true;
-        set.lowPass.SetupButterworthLowPass(lowPassFrequency, sampleRate,
-                                            std::clamp(lowPassSlope, 0, MaxSlopeIndex));
-    }
-    for (int32_t i = 0; i < set.highPass.count; ++i)
-        Stamp(set.highPass.sections[i]);
-    for (int32_t i = 0; i < set.lowPass.count; ++i)
-        Stamp(set.lowPass.sections[i]);
+    BuildPassGroup(m_passDesigns[0], hasHighPassStage, highPassX, highPassSlope, true,
+                   set.highPassActive, set.highPass);
+    BuildPassGroup(m_passDesigns[1], hasLowPassStage, lowPassX, lowPassSlope, false,
+                   set.lowPassActive, set.lowPass);
 }
 
 void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set, bool ramps)
@@ -251,22 +390,16 @@ void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set, bool ramps)
     set.magnitudesValid = false;
     BuildPassGroups(set);
     // Host automation and the editor write the fields meanwhile without the model lock: both
-    // lists come from one copy of each band. The audio takes a ramp's values; the band keeps
-    // the values written.
-    BandPoint loaded[BandCount];
+    // lists come from one copy of each band, the one its designs keep. The audio takes a
+    // ramp's values; the band keeps the values written.
+    // The bands written since the last build are taken before any is read: a write noted
+    // later is looked at by the build after.
+    const uint32_t written = m_changedBands.exchange(0, std::memory_order_acq_rel);
     for (int32_t i = 0; i < BandCount && i < bands.Count(); ++i)
-    {
-        loaded[i] = bands[i]->Loaded();
-        if (ramps)
-            ApplyRamps(i, loaded[i]);
-        if (loaded[i].enabled)
-            KeepDesignsOf(i, loaded[i]);
-    }
-    AddBandList(set.main, false, loaded);
-    set.linear.count = 0;
+        KeepDesignsOf(i, *bands[i], ramps, (written >> i & 1) != 0);
+    AddBandLists(set, mode == 1);
     if (mode == 1)
     {
-        AddBandList(set.linear, true, loaded);
         if (upsamplingFactor > 1)
             AppendSection(set.linear, FilterType::LowPass, 0.0,
                           sampleRate / upsamplingFactor * AntiAliasRatio, AntiAliasQ);

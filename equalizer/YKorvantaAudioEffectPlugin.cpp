@@ -545,6 +545,13 @@ void YKorvantaAudioEffectPlugin::CreateEditorContents()
         editor->CreateEditorContents(*this);
 }
 
+void YKorvantaAudioEffectPlugin::SetEditorOpen(bool open)
+{
+    YAudioEffectPluginToAudioPluginAdapter::SetEditorOpen(open);
+    if (!open && editorHooks != nullptr)
+        editorHooks->EditorClosed();
+}
+
 void YKorvantaAudioEffectPlugin::DestroyEditorContents()
 {
     YShellEditorInterface* editor = shellEditor.load();

@@ -94,6 +94,8 @@ public:
     YObject* CreateEditorControl() override;
     void CreateEditorContents() override;
     void DestroyEditorContents() override;
+    // The host closing the editor also ends what the editor waits for aside.
+    void SetEditorOpen(bool open) override;
     // The open editor's frame (its controls, handlers and companion), made and deleted by
     // the shell's editor; null while no editor shows.
     YObject* editorFrame = nullptr;
@@ -245,6 +247,9 @@ public:
     virtual void RefreshSlotSelector() = 0;
     // The editor shows the parameters as a morph step left them.
     virtual void UpdateEditor() = 0;
+    // The host closed the editor: a request it waits for ends (its answer would come to no
+    // one).
+    virtual void EditorClosed() = 0;
 };
 
 // The morph's modal window and its question, on the GUI thread.

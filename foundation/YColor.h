@@ -45,6 +45,25 @@ struct YColor
         return static_cast<uint8_t>((19595u * red + 38469u * green + 7471u * blue) >> 16);
     }
 
+    // An alpha under a factor of 0 to 255 (a coverage, a state's or a style's opacity):
+    // ((alpha + 1) * factor) >> 8, so exactly the alpha at 255 and 0 at 0. Callers keep
+    // the low byte, which the unsigned product gives as a signed one would.
+    static constexpr uint32_t ScaleAlpha(uint32_t alpha, uint32_t factor) noexcept
+    {
+        return ((alpha + 1) * factor) >> 8;
+    }
+    // The colour with its alpha under the factor.
+    constexpr YColor WithAlphaScaled(uint32_t factor) const noexcept
+    {
+        return YColor{blue, green, red, static_cast<uint8_t>(ScaleAlpha(alpha, factor))};
+    }
+    // Blue, green and red each 255 minus itself; alpha kept.
+    constexpr YColor Inverted() const noexcept
+    {
+        return YColor{static_cast<uint8_t>(255 - blue), static_cast<uint8_t>(255 - green),
+                      static_cast<uint8_t>(255 - red), alpha};
+    }
+
     bool operator==(const YColor&) const = default;
 };
 

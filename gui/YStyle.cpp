@@ -26,9 +26,10 @@ void YStyle::LoadDefinition(YWindows* manager)
     m_windows = manager;
 }
 
-bool YStyle::ShowConfigurationDialog(YControl*)
+void YStyle::ShowConfigurationDialog(YControl*, std::function<void(bool changed)> then)
 {
-    return false;
+    if (then)
+        then(false);
 }
 
 uint8_t YStyle::GetTextShadowAlpha(YControl*)

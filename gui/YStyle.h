@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/YColor.h"
@@ -299,7 +300,10 @@ public:
     virtual void StoreSettings(YXMLItem& settings);
     // Reads the definition; the GUI manager that loads the style is kept.
     virtual void LoadDefinition(YWindows* manager);
-    virtual bool ShowConfigurationDialog(YControl* parent);
+    // Shows the style's configuration window over the parent and returns at once; then hears
+    // whether it changed the style once the user has ended it. A style without one answers
+    // false at once.
+    virtual void ShowConfigurationDialog(YControl* parent, std::function<void(bool changed)> then);
 
     // A standard icon (YStdIcon) and a standard bitmap (YStdBitmap) for the
     // control in the state.

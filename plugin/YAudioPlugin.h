@@ -486,12 +486,26 @@ protected:
     // the global indices of the interpolated ones.
     YList<InterpolationEntry> interpolationTable;
     YList<int32_t> interpolatedIndices;
+    // The first interpolationMovingCount of these are the indices whose ramps run in this
+    // block, in the same order; sized with the interpolated indices, so that a block only fills
+    // it.
+    YList<int32_t> interpolationMoving;
+    int32_t interpolationMovingCount = 0;
     // The positions of the adapters that hold interpolated parameters, with their value
     // counts as the last look found them; and whether that look found nothing moving, so
     // that while no count moves the next look would find the same.
     YList<int32_t> interpolatedAdapters;
     YList<uint64_t> interpolatedAdapterChanges;
+    // Per interpolated index, its adapter-local index and the value the look read; per
+    // position of interpolatedAdapters, where its run of interpolated indices begins (one more
+    // entry ends the last run).
+    YList<int32_t> interpolatedLocals;
+    YList<double> interpolatedValues;
+    YList<int32_t> interpolatedAdapterFirsts;
     bool interpolationQuiet = false;
+    // Whether the ramp running in this block moves a parameter of an adapter whose steps do
+    // not reach the processing by themselves: each step is then followed by UpdateProcessing.
+    bool interpolationUpdates = true;
 
     // Parameter indices by identifier and by simplified identifier, built on the first
     // look-up; the identifiers by index come with the first map.

@@ -36,6 +36,17 @@ public:
     // thread, so that the per-block look for interpolated changes can pass over adapters
     // whose values stayed. An adapter that cannot tell answers a new count at every call.
     virtual uint64_t ValueChanges() { return ++m_unknownChanges; }
+    // Whether the steps of a ramp (SetInterpolating, and the quiet writes of its values and of
+    // its end) bring the processing up to date by themselves, so that the interpolation needs
+    // no UpdateProcessing after them. The base answers no.
+    virtual bool RampStepsReachProcessing() { return false; }
+    // GetParameter of count local indices in one call, for the per-block look at the
+    // interpolated parameters.
+    virtual void GetParameters(const int32_t* locals, int32_t count, double* values)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            values[i] = GetParameter(locals[i]);
+    }
 
     // Automation to the host through the plug-in (nothing without one). SendAutomation sends
     // the plug-in's current value of the parameter.

@@ -296,8 +296,13 @@ void YAudioPlugin::RebuildParameterIndex()
 
     interpolationTable.FreeStorage();
     interpolatedIndices.FreeStorage();
+    interpolationMoving.FreeStorage();
+    interpolationMovingCount = 0;
     interpolatedAdapters.FreeStorage();
     interpolatedAdapterChanges.FreeStorage();
+    interpolatedLocals.FreeStorage();
+    interpolatedValues.FreeStorage();
+    interpolatedAdapterFirsts.FreeStorage();
     interpolationQuiet = false;
     if (!anyInterpolated)
         return;
@@ -314,15 +319,22 @@ void YAudioPlugin::RebuildParameterIndex()
             entry.interpolated = adapter->IsInterpolated(local);
             if (entry.interpolated)
             {
-                interpolatedIndices.Add(global);
-                entry.value = adapter->GetParameter(local);
                 if (interpolatedAdapters.IsEmpty() ||
                     interpolatedAdapters[interpolatedAdapters.Count() - 1] != position)
+                {
                     interpolatedAdapters.Add(position);
+                    interpolatedAdapterFirsts.Add(interpolatedIndices.Count());
+                }
+                interpolatedIndices.Add(global);
+                interpolatedLocals.Add(local);
+                entry.value = adapter->GetParameter(local);
             }
         }
     }
     interpolatedAdapterChanges.SetCount(interpolatedAdapters.Count());
+    interpolatedAdapterFirsts.Add(interpolatedIndices.Count());
+    interpolatedValues.SetCount(interpolatedIndices.Count());
+    interpolationMoving.SetCount(interpolatedIndices.Count());
 }
 
 void YAudioPlugin::RemoveAutomationAdapterAt(int32_t position)

@@ -727,11 +727,19 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
             if (interpolationQuiet && !moved)
                 return;
             interpolationQuiet = false;
-            bool anyChanging = false;
-            for (int32_t index : interpolatedIndices)
+            // Each adapter's values in one call.
+            for (int32_t i = 0; i < interpolatedAdapters.Count(); ++i)
             {
-                InterpolationEntry& entry = interpolationTable[index];
-                entry.target = m_adapters[entry.adapterIndex]->GetParameter(entry.localIndex);
+                const int32_t first = interpolatedAdapterFirsts[i];
+                m_adapters[interpolatedAdapters[i]]->GetParameters(
+                    &interpolatedLocals[first], interpolatedAdapterFirsts[i + 1] - first,
+                    &interpolatedValues[first]);
+            }
+            bool anyChanging = false;
+            for (int32_t k = 0; k < interpolatedIndices.Count(); ++k)
+            {
+                InterpolationEntry& entry = interpolationTable[interpolatedIndices[k]];
+                entry.target = interpolatedValues[k];
                 entry.step = entry.target - entry.value;
                 entry.changing = std::fabs(entry.step) > InterpolationThreshold;
                 anyChanging = anyChanging || entry.changing;
@@ -745,6 +753,8 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                 interpolationQuiet = !anyChanging;
                 return;
             }
+            bool updates = false;
+            interpolationMovingCount = 0;
             for (int32_t index : interpolatedIndices)
             {
                 InterpolationEntry& entry = interpolationTable[index];
@@ -753,15 +763,19 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                     entry.value = entry.target;
                     continue;
                 }
+                interpolationMoving[interpolationMovingCount++] = index;
                 AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                 entry.step /= count;
                 adapter->SetInterpolating(entry.localIndex, true);
                 adapter->SetParameter(entry.localIndex, entry.value, true);
                 entry.current = entry.value;
                 entry.held = adapter->GetParameter(entry.localIndex);
+                updates = updates || !adapter->RampStepsReachProcessing();
             }
             interpolating = true;
-            UpdateProcessing();
+            interpolationUpdates = updates;
+            if (updates)
+                UpdateProcessing();
         });
     return interpolating;
 }
@@ -771,11 +785,10 @@ void YAudioPlugin::InterpolationProcess(int32_t count)
     YRunGuarded("YAudioPlugin::InterpolationProcess",
                 [&]
                 {
-                    for (int32_t index : interpolatedIndices)
+                    // The entries that do not change hold still.
+                    for (int32_t i = 0; i < interpolationMovingCount; ++i)
                     {
-                        InterpolationEntry& entry = interpolationTable[index];
-                        if (!entry.changing)
-                            continue;
+                        InterpolationEntry& entry = interpolationTable[interpolationMoving[i]];
                         AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                         // A value written meanwhile by the host or the editor stays.
                         if (adapter->GetParameter(entry.localIndex) != entry.held)
@@ -784,7 +797,8 @@ void YAudioPlugin::InterpolationProcess(int32_t count)
                         adapter->SetParameter(entry.localIndex, entry.current, true);
                         entry.held = adapter->GetParameter(entry.localIndex);
                     }
-                    UpdateProcessing();
+                    if (interpolationUpdates)
+                        UpdateProcessing();
                 });
 }
 
@@ -793,12 +807,11 @@ void YAudioPlugin::InterpolationFinish()
     YRunGuarded("YAudioPlugin::InterpolationFinish",
                 [&]
                 {
-                    for (int32_t index : interpolatedIndices)
+                    // The others took their targets as the ramp began.
+                    for (int32_t i = 0; i < interpolationMovingCount; ++i)
                     {
-                        InterpolationEntry& entry = interpolationTable[index];
+                        InterpolationEntry& entry = interpolationTable[interpolationMoving[i]];
                         entry.value = entry.target;
-                        if (!entry.changing)
-                            continue;
                         entry.changing = false;
                         AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                         adapter->SetInterpolating(entry.localIndex, false);
@@ -810,7 +823,8 @@ void YAudioPlugin::InterpolationFinish()
                         else if (held != entry.target)
                             adapter->SetParameter(entry.localIndex, entry.target, true);
                     }
-                    UpdateProcessing();
+                    if (interpolationUpdates)
+                        UpdateProcessing();
                 });
 }
 

@@ -74,36 +74,40 @@ public:
     uint32_t parameterIndex = 0;
 };
 
-template <class Base> class ParameterFloatT : public Base
+// The normalised index of the item the text names, ignoring case and accents; 0 for none.
+double YParseEnumerationText(const YPluginParameterRecord& record, const YString& text);
+
+// How a record holds, maps, shows and reads back the value of one numeric kind.
+struct YFloatParameterKind
 {
-public:
-    void SetParameter(int32_t, double v, bool dontNotify) override
+    using Value = double;
+    static constexpr int32_t Type = 1;
+    static constexpr bool Interpolates = true;
+
+    static Value Load(const YPluginParameterRecord& r) noexcept { return r.LoadFloatValue(); }
+    static void Store(YPluginParameterRecord& r, Value x) noexcept { r.StoreFloatValue(x); }
+    static void StoreInterpolation(YPluginParameterRecord& r, Value x) noexcept
     {
-        YPluginParameterRecord& r = *this->record;
-        const double x = YParameterMapping::FloatFromNormalized(r.floating, v);
-        if (r.HasFlag(YPluginParameterRecord::Interpolating))
-            r.StoreFloatInterpolation(x);
-        else
-            r.StoreFloatValue(x);
-        this->NotifyChange(dontNotify);
+        r.StoreFloatInterpolation(x);
     }
-    double GetParameter(int32_t) override
+    static Value Default(const YPluginParameterRecord& r) noexcept
     {
-        return YParameterMapping::FloatToNormalized(this->record->floating,
-                                                    this->record->LoadFloatValue());
+        return r.floating.defaultValue;
     }
-    YString GetParameterValueName(int32_t) override
+    static Value FromNormalized(const YPluginParameterRecord& r, double v)
     {
-        return YParameterMapping::FloatText(*this->record, this->record->LoadFloatValue());
+        return YParameterMapping::FloatFromNormalized(r.floating, v);
     }
-    YString GetParameterValueNameFrom01(int32_t, double v) override
+    static double ToNormalized(const YPluginParameterRecord& r, Value x)
     {
-        return YParameterMapping::FloatText(
-            *this->record, YParameterMapping::FloatFromNormalized(this->record->floating, v));
+        return YParameterMapping::FloatToNormalized(r.floating, x);
     }
-    double ParseParameterValueName(int32_t, const YString& text) override
+    static YString Text(const YPluginParameterRecord& r, Value x)
     {
-        const YPluginParameterRecord& r = *this->record;
+        return YParameterMapping::FloatText(r, x);
+    }
+    static double Parse(const YPluginParameterRecord& r, const YString& text)
+    {
         const double x = r.textCallback != nullptr
                              ? YParameterMapping::ParsedCopy(r, text).floating.value
                              : YStringConversion::ToDouble(text);
@@ -111,55 +115,38 @@ public:
         return YParameterMapping::FloatToNormalized(
             r.floating, std::max(std::min(x, r.floating.maximum), r.floating.minimum));
     }
-    YString GetParameterUnitsName(int32_t) override { return YString(); }
-    bool IsInterpolated(int32_t) override
-    {
-        return this->record->HasFlag(YPluginParameterRecord::Interpolated);
-    }
-    void SetInterpolating(int32_t, bool on) override
-    {
-        YPluginParameterRecord& r = *this->record;
-        r.StoreFloatInterpolation(r.LoadFloatValue());
-        YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
-    }
-    int32_t GetParameterType(int32_t) override { return 1; }
-    double GetParameterDefaultValue(int32_t) override
-    {
-        return YParameterMapping::FloatToNormalized(this->record->floating,
-                                                    this->record->floating.defaultValue);
-    }
 };
 
-template <class Base> class ParameterIntT : public Base
+struct YIntegerParameterKind
 {
-public:
-    void SetParameter(int32_t, double v, bool dontNotify) override
+    using Value = int32_t;
+    static constexpr int32_t Type = 2;
+    static constexpr bool Interpolates = true;
+
+    static Value Load(const YPluginParameterRecord& r) noexcept { return r.LoadIntegerValue(); }
+    static void Store(YPluginParameterRecord& r, Value x) noexcept { r.StoreIntegerValue(x); }
+    static void StoreInterpolation(YPluginParameterRecord& r, Value x) noexcept
     {
-        YPluginParameterRecord& r = *this->record;
-        const int32_t x = YParameterMapping::IntegerFromNormalized(r.integer, v);
-        if (r.HasFlag(YPluginParameterRecord::Interpolating))
-            r.StoreIntegerInterpolation(x);
-        else
-            r.StoreIntegerValue(x);
-        this->NotifyChange(dontNotify);
+        r.StoreIntegerInterpolation(x);
     }
-    double GetParameter(int32_t) override
+    static Value Default(const YPluginParameterRecord& r) noexcept
     {
-        return YParameterMapping::IntegerToNormalized(this->record->integer,
-                                                      this->record->LoadIntegerValue());
+        return r.integer.defaultValue;
     }
-    YString GetParameterValueName(int32_t) override
+    static Value FromNormalized(const YPluginParameterRecord& r, double v)
     {
-        return YParameterMapping::IntegerText(*this->record, this->record->LoadIntegerValue());
+        return YParameterMapping::IntegerFromNormalized(r.integer, v);
     }
-    YString GetParameterValueNameFrom01(int32_t, double v) override
+    static double ToNormalized(const YPluginParameterRecord& r, Value x)
     {
-        return YParameterMapping::IntegerText(
-            *this->record, YParameterMapping::IntegerFromNormalized(this->record->integer, v));
+        return YParameterMapping::IntegerToNormalized(r.integer, x);
     }
-    double ParseParameterValueName(int32_t, const YString& text) override
+    static YString Text(const YPluginParameterRecord& r, Value x)
     {
-        const YPluginParameterRecord& r = *this->record;
+        return YParameterMapping::IntegerText(r, x);
+    }
+    static double Parse(const YPluginParameterRecord& r, const YString& text)
+    {
         const int64_t x = r.textCallback != nullptr
                               ? YParameterMapping::ParsedCopy(r, text).integer.value
                               : YStringConversion::StringToInteger(text, 10);
@@ -167,70 +154,100 @@ public:
             r.integer, static_cast<int32_t>(std::max<int64_t>(
                            std::min<int64_t>(x, r.integer.maximum), r.integer.minimum)));
     }
-    YString GetParameterUnitsName(int32_t) override { return YString(); }
-    bool IsInterpolated(int32_t) override
+};
+
+// An item index; an enumeration is never interpolated.
+struct YEnumerationParameterKind
+{
+    using Value = int32_t;
+    static constexpr int32_t Type = 3;
+    static constexpr bool Interpolates = false;
+
+    static Value Load(const YPluginParameterRecord& r) noexcept { return r.LoadEnumerationIndex(); }
+    static void Store(YPluginParameterRecord& r, Value x) noexcept { r.StoreEnumerationIndex(x); }
+    static Value Default(const YPluginParameterRecord& r) noexcept
     {
-        return this->record->HasFlag(YPluginParameterRecord::Interpolated);
+        return r.enumeration.defaultIndex;
     }
-    void SetInterpolating(int32_t, bool on) override
+    static Value FromNormalized(const YPluginParameterRecord& r, double v)
     {
-        YPluginParameterRecord& r = *this->record;
-        r.StoreIntegerInterpolation(r.LoadIntegerValue());
-        YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
+        return YParameterMapping::EnumerationFromNormalized(r.enumeration.itemCount, v);
     }
-    int32_t GetParameterType(int32_t) override { return 2; }
-    double GetParameterDefaultValue(int32_t) override
+    static double ToNormalized(const YPluginParameterRecord& r, Value x)
     {
-        return YParameterMapping::IntegerToNormalized(this->record->integer,
-                                                      this->record->integer.defaultValue);
+        return YParameterMapping::EnumerationToNormalized(r.enumeration.itemCount, x);
+    }
+    static YString Text(const YPluginParameterRecord& r, Value x)
+    {
+        return YParameterMapping::EnumerationText(r, x);
+    }
+    static double Parse(const YPluginParameterRecord& r, const YString& text)
+    {
+        return YParseEnumerationText(r, text);
     }
 };
 
-template <class Base> class ParameterEnumT : public Base
+// The host parameter of a record of the kind; the value lives in the record.
+template <class Kind, class Base> class ParameterValueT : public Base
 {
 public:
     void SetParameter(int32_t, double v, bool dontNotify) override
     {
         YPluginParameterRecord& r = *this->record;
-        r.StoreEnumerationIndex(
-            YParameterMapping::EnumerationFromNormalized(r.enumeration.itemCount, v));
+        const typename Kind::Value x = Kind::FromNormalized(r, v);
+        if constexpr (Kind::Interpolates)
+        {
+            if (r.HasFlag(YPluginParameterRecord::Interpolating))
+                Kind::StoreInterpolation(r, x);
+            else
+                Kind::Store(r, x);
+        }
+        else
+            Kind::Store(r, x);
         this->NotifyChange(dontNotify);
     }
     double GetParameter(int32_t) override
     {
-        return YParameterMapping::EnumerationToNormalized(this->record->enumeration.itemCount,
-                                                          this->record->LoadEnumerationIndex());
+        return Kind::ToNormalized(*this->record, Kind::Load(*this->record));
     }
     YString GetParameterValueName(int32_t) override
     {
-        return YParameterMapping::EnumerationText(*this->record,
-                                                  this->record->LoadEnumerationIndex());
+        return Kind::Text(*this->record, Kind::Load(*this->record));
     }
     YString GetParameterValueNameFrom01(int32_t, double v) override
     {
-        return YParameterMapping::EnumerationText(
-            *this->record, YParameterMapping::EnumerationFromNormalized(
-                               this->record->enumeration.itemCount, v));
+        return Kind::Text(*this->record, Kind::FromNormalized(*this->record, v));
     }
-    double ParseParameterValueName(int32_t, const YString& text) override;
+    double ParseParameterValueName(int32_t, const YString& text) override
+    {
+        return Kind::Parse(*this->record, text);
+    }
     YString GetParameterUnitsName(int32_t) override { return YString(); }
-    bool IsInterpolated(int32_t) override { return false; }
-    int32_t GetParameterType(int32_t) override { return 3; }
+    bool IsInterpolated(int32_t) override
+    {
+        return Kind::Interpolates && this->record->HasFlag(YPluginParameterRecord::Interpolated);
+    }
+    void SetInterpolating(int32_t index, bool on) override
+    {
+        if constexpr (Kind::Interpolates)
+        {
+            YPluginParameterRecord& r = *this->record;
+            Kind::StoreInterpolation(r, Kind::Load(r));
+            YSetRecordFlag(r, YPluginParameterRecord::Interpolating, on);
+        }
+        else
+            Base::SetInterpolating(index, on);
+    }
+    int32_t GetParameterType(int32_t) override { return Kind::Type; }
     double GetParameterDefaultValue(int32_t) override
     {
-        const YPluginEnumerationValue& e = this->record->enumeration;
-        return YParameterMapping::EnumerationToNormalized(e.itemCount, e.defaultIndex);
+        return Kind::ToNormalized(*this->record, Kind::Default(*this->record));
     }
 };
 
-// The normalised index of the item the text names, ignoring case and accents; 0 for none.
-double YParseEnumerationText(const YPluginParameterRecord& record, const YString& text);
-
-template <class Base>
-double ParameterEnumT<Base>::ParseParameterValueName(int32_t, const YString& text)
-{
-    return YParseEnumerationText(*this->record, text);
-}
+template <class Base> using ParameterFloatT = ParameterValueT<YFloatParameterKind, Base>;
+template <class Base> using ParameterIntT = ParameterValueT<YIntegerParameterKind, Base>;
+template <class Base> using ParameterEnumT = ParameterValueT<YEnumerationParameterKind, Base>;
 
 // "On" and "Off" for the two switch kinds.
 YString YOnOffText(bool on);

@@ -1,5 +1,7 @@
 #include "presets/YPresetGUI.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "dsp/YPresetManagerT.h"
@@ -99,24 +101,42 @@ void PresetsClicked(YPresetManagerBase& manager, const YPresetKindFunctions& kin
         YOpenPresetWindow(manager, kind, sender);
 }
 
-// The preset menu's run: true when the caller is to open the preset window.
-bool RunPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind, YObject* control,
-                   const YString& first, const YString& second)
+// The preset menu's run, which returns at once: openEditor runs when the caller is to open the
+// preset window. The choice acts only while the control the menu was shown over is there.
+void RunPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind, YObject* control,
+                   const YString& first, const YString& second, std::function<void()> openEditor)
 {
-    YPresetMenu built;
-    if (!YBuildPresetMenu(manager, kind, control, first, second, built))
-        return true;
-    built.menu->ShowModal(dynamic_cast<YControl*>(control));
-    const auto tag = static_cast<int32_t>(built.menu->chosenTag);
-    if (tag < 0)
-        return false;
-    if (tag < built.presets.Count())
-        kind.loadPreset(manager, *built.presets[tag], control);
-    else if (tag == YPresetMenuEditTag)
-        return true;
-    else if (tag == YPresetMenuAddTag)
-        kind.addPreset(manager);
-    return false;
+    auto built = std::make_shared<YPresetMenu>();
+    if (!YBuildPresetMenu(manager, kind, control, first, second, *built))
+    {
+        openEditor();
+        return;
+    }
+    YMenu* menu = built->menu.get();
+    // The menu goes with its showing; the presets it lists stay until the choice has acted.
+    YMenu::ShowModalOnce(
+        std::move(built->menu), dynamic_cast<YControl*>(control),
+        [&manager, &kind, control, built, menu, openEditor = std::move(openEditor)](int32_t)
+        {
+            const auto tag = static_cast<int32_t>(menu->chosenTag);
+            if (tag < 0)
+                return;
+            // The click that showed the menu has returned: a failure shows here, as a click's
+            // does.
+            try
+            {
+                if (tag < built->presets.Count())
+                    kind.loadPreset(manager, *built->presets[tag], control);
+                else if (tag == YPresetMenuEditTag)
+                    openEditor();
+                else if (tag == YPresetMenuAddTag)
+                    kind.addPreset(manager);
+            }
+            catch (const YException& exception)
+            {
+                YEdit::ShowError(dynamic_cast<YControl*>(control), exception.GetMessage());
+            }
+        });
 }
 
 void MenuClicked(YPresetManagerBase& manager, const YPresetKindFunctions& kind, YControl* sender)
@@ -124,8 +144,8 @@ void MenuClicked(YPresetManagerBase& manager, const YPresetKindFunctions& kind, 
     const YString close = YTranslate(YString("Closes this menu."));
     const YString edit =
         YTranslate(YString("Shows a preset editor providing additional features."));
-    if (RunPresetMenu(manager, kind, sender, edit, close))
-        YOpenPresetWindow(manager, kind, sender);
+    RunPresetMenu(manager, kind, sender, edit, close,
+                  [&manager, &kind, sender] { YOpenPresetWindow(manager, kind, sender); });
 }
 
 void PreviousClicked(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
@@ -255,11 +275,12 @@ YObject* YPresetGUI::CreateRandomButton(YPresetManagerBase& manager, const YPres
     return button;
 }
 
-bool YPresetGUI::ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+void YPresetGUI::ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                                 YObject* control, const YString& editDescription,
-                                const YString& closeDescription)
+                                const YString& closeDescription, std::function<void()> openEditor)
 {
-    return RunPresetMenu(manager, kind, control, editDescription, closeDescription);
+    RunPresetMenu(manager, kind, control, editDescription, closeDescription,
+                  std::move(openEditor));
 }
 
 YObject* YPresetGUI::CreatePresetWindow(YPresetManagerBase& manager,

@@ -55,9 +55,9 @@ public:
     // Runs the menu modally over the control and acts on the chosen row: a preset is loaded
     // (currentPresetIndex stays), "Add" stores a new preset, "Edit" answers true. True also when
     // the file cannot be read, so that the caller opens the preset window.
-    bool ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+    void ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                         YObject* control, const YString& editDescription,
-                        const YString& closeDescription) override;
+                        const YString& closeDescription, std::function<void()> openEditor) override;
     // Runs a due online exchange of the manager's presets first, then builds the window; null
     // when the control was destroyed while the exchange ran (the host closed the editor).
     YObject* CreatePresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,

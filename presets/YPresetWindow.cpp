@@ -588,10 +588,16 @@ void YPresetWindow::SetCurrentIndex(const YXMLItem* preset)
     m_kind.currentPresetIndex(m_manager) = PresetPosition(*m_presets, preset);
 }
 
-bool YPresetWindow::Ask(const char* question)
+void YPresetWindow::Ask(const char* question, std::function<void()> onYes)
 {
-    return YMessageDialogWindow::AskQuestion(
-        YContent::FromText(YTranslate(YString::FromAnsi(question)), 24), this, true, YString());
+    // The answer reaches only a window that is still there: the box is shown over it.
+    YMessageDialogWindow::AskQuestion(
+        YContent::FromText(YTranslate(YString::FromAnsi(question)), 24), this, true, YString(),
+        [onYes = std::move(onYes)](bool yes)
+        {
+            if (yes)
+                onYes();
+        });
 }
 
 bool YPresetWindow::AskFolderName(const char* prompt, YString& name)
@@ -640,56 +646,61 @@ void YPresetWindow::OnNewPreset()
 
 void YPresetWindow::OnReplace()
 {
-    YXMLItem* preset = CurrentPreset();
-    if (preset == nullptr)
+    if (CurrentPreset() == nullptr)
         return;
-    const YLivenessToken alive = GetLivenessToken();
-    if (!Ask("Are you sure you want to replace selected preset?") || !alive.IsAlive())
-        return;
-    // A packed preset keeps its other attributes inside the packed data: unpacked first, so
-    // that they stay.
-    YXMLItem stored;
-    try
-    {
-        YGetPresetContent(*preset, stored);
-    }
-    catch (const YException& exception)
-    {
-        YEdit::ShowError(this, exception.GetMessage());
-        return;
-    }
-    EmptySettings(stored);
-    const bool done = m_kind.storePreset(m_manager, stored, m_list->current, this, true);
-    if (!alive.IsAlive() || !done)
-        return;
-    preset = CurrentPreset();
-    if (preset == nullptr)
-        return;
-    preset->Assign(stored);
-    SaveStoredAndClose(preset);
+    Ask("Are you sure you want to replace selected preset?",
+        [this]
+        {
+            YXMLItem* preset = CurrentPreset();
+            if (preset == nullptr)
+                return;
+            const YLivenessToken alive = GetLivenessToken();
+            // A packed preset keeps its other attributes inside the packed data: unpacked
+            // first, so that they stay.
+            YXMLItem stored;
+            try
+            {
+                YGetPresetContent(*preset, stored);
+            }
+            catch (const YException& exception)
+            {
+                YEdit::ShowError(this, exception.GetMessage());
+                return;
+            }
+            EmptySettings(stored);
+            const bool done = m_kind.storePreset(m_manager, stored, m_list->current, this, true);
+            if (!alive.IsAlive() || !done)
+                return;
+            preset = CurrentPreset();
+            if (preset == nullptr)
+                return;
+            preset->Assign(stored);
+            SaveStoredAndClose(preset);
+        });
 }
 
 void YPresetWindow::OnDelete()
 {
     if (CurrentPreset() == nullptr)
         return;
-    const YLivenessToken alive = GetLivenessToken();
-    if (!Ask("Are you sure you want to delete selected preset?") || !alive.IsAlive())
-        return;
-    YXMLItem* preset = CurrentPreset();
-    if (preset == nullptr)
-        return;
-    const int32_t row = m_list->current;
-    // No row may point at the element once it is gone.
-    {
-        YTreeLocker lock(this, YERWLock::Write);
-        m_list->DeleteAllItems();
-        YXMLItem::DeleteItem(preset);
-        m_list->CreateItemList();
-        m_list->current = row;
-    }
-    Actualise();
-    Save();
+    Ask("Are you sure you want to delete selected preset?",
+        [this]
+        {
+            YXMLItem* preset = CurrentPreset();
+            if (preset == nullptr)
+                return;
+            const int32_t row = m_list->current;
+            // No row may point at the element once it is gone.
+            {
+                YTreeLocker lock(this, YERWLock::Write);
+                m_list->DeleteAllItems();
+                YXMLItem::DeleteItem(preset);
+                m_list->CreateItemList();
+                m_list->current = row;
+            }
+            Actualise();
+            Save();
+        });
 }
 
 void YPresetWindow::OnNewFolder()
@@ -730,24 +741,28 @@ void YPresetWindow::OnDeleteFolder()
     // The top folder has nothing to be removed from.
     if (node == nullptr || node == m_root || node->settings == nullptr)
         return;
-    const YLivenessToken alive = GetLivenessToken();
-    if (!Ask("Are you sure you want to delete selected folder including all presets and "
-             "subfolders?") ||
-        !alive.IsAlive())
-        return;
-    YXMLItem& folder = SelectedFolder();
-    if (&folder == m_presets.get())
-        return;
-    YXMLItem* parent = folder.GetParent();
-    {
-        // Neither the nodes nor the rows may be shown over the removed elements.
-        YTreeLocker lock(this, YERWLock::Write);
-        m_list->DeleteAllItems();
-        m_tree->ReleaseSubtree(m_tree->GetCurrentItem());
-        YXMLItem::DeleteItem(&folder);
-        ShowFolders(parent);
-    }
-    Save();
+    Ask("Are you sure you want to delete selected folder including all presets and "
+        "subfolders?",
+        [this]
+        {
+            // The tree may have changed while the question was open.
+            const YPresetFolderNode* selected = m_tree->GetCurrentItem();
+            if (selected == nullptr || selected == m_root || selected->settings == nullptr)
+                return;
+            YXMLItem& folder = SelectedFolder();
+            if (&folder == m_presets.get())
+                return;
+            YXMLItem* parent = folder.GetParent();
+            {
+                // Neither the nodes nor the rows may be shown over the removed elements.
+                YTreeLocker lock(this, YERWLock::Write);
+                m_list->DeleteAllItems();
+                m_tree->ReleaseSubtree(m_tree->GetCurrentItem());
+                YXMLItem::DeleteItem(&folder);
+                ShowFolders(parent);
+            }
+            Save();
+        });
 }
 
 void YPresetWindow::OnExport()
@@ -779,31 +794,42 @@ void YPresetWindow::OnImport()
     if (!asker(*this, false, path) || !alive.IsAlive())
         return;
     // Freed whole when the command ends, whatever happens.
-    YXMLItem document;
+    auto document = std::make_shared<YXMLItem>();
     try
     {
-        YReadPresetDirectory(path, document);
-        YCheckImportFits(*m_presets, SelectedFolder(), document);
+        YReadPresetDirectory(path, *document);
+        YCheckImportFits(*m_presets, SelectedFolder(), *document);
     }
     catch (const YException& exception)
     {
         YEdit::ShowError(this, exception.GetMessage());
         return;
     }
-    if (!Ask("This function will replace remove all presets in selected directory and replace "
-             "them with presets loaded from the file. Are you sure you want to continue?") ||
-        !alive.IsAlive())
-        return;
-    {
-        YTreeLocker lock(this, YERWLock::Write);
-        YXMLItem& folder = SelectedFolder();
-        m_list->DeleteAllItems();
-        m_tree->ReleaseSubtree(m_tree->GetCurrentItem());
-        YReplaceFolderContent(folder, document);
-        YCompressPresets(*m_presets);
-        ShowFolders(m_presets.get());
-    }
-    Save();
+    Ask("This function will replace remove all presets in selected directory and replace "
+        "them with presets loaded from the file. Are you sure you want to continue?",
+        [this, document]
+        {
+            {
+                YTreeLocker lock(this, YERWLock::Write);
+                YXMLItem& folder = SelectedFolder();
+                // The folder chosen while the question was open must take the import too.
+                try
+                {
+                    YCheckImportFits(*m_presets, folder, *document);
+                }
+                catch (const YException& exception)
+                {
+                    YEdit::ShowError(this, exception.GetMessage());
+                    return;
+                }
+                m_list->DeleteAllItems();
+                m_tree->ReleaseSubtree(m_tree->GetCurrentItem());
+                YReplaceFolderContent(folder, *document);
+                YCompressPresets(*m_presets);
+                ShowFolders(m_presets.get());
+            }
+            Save();
+        });
 }
 
 bool YPresetWindow::FitsInFile(const YXMLItem& folder, uint32_t levels)

@@ -138,7 +138,8 @@ private:
     void SetCurrentIndex(const YXMLItem* preset);
     // Asks a folder name in the text-entry dialog; false when cancelled.
     bool AskFolderName(const char* prompt, YString& name);
-    bool Ask(const char* question);
+    // Asks the question over the window; onYes runs once the user said yes.
+    void Ask(const char* question, std::function<void()> onYes);
     void ButtonClicked(const YOnClickParams& params);
     void ListDoubleClicked(const YOnClickParams& params);
     void ListEntered(const YOnNotifyParams& params);

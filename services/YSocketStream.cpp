@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YTranslate.h"
+#include "services/YNetworkCancel.h"
 
 namespace
 {
@@ -58,6 +60,31 @@ int MillisecondsUntil(Clock::time_point deadline)
     return static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), 86400000));
 }
 
+// poll of the socket for the events, for at most the milliseconds, that also ends when the
+// thread's network cancellation fires (which throws); poll's answer for the socket.
+int PollCancellable(int socket, short events, int milliseconds)
+{
+    YNetworkCancel* cancel = YNetworkCancel::Current();
+    if (cancel == nullptr)
+    {
+        pollfd entry = {socket, events, 0};
+        return poll(&entry, 1, milliseconds);
+    }
+    if (cancel->IsCancelled())
+        ThrowSocketError("The network request was cancelled.");
+    pollfd entries[2] = {{socket, events, 0}, {cancel->Descriptor(), POLLIN, 0}};
+    const nfds_t count = cancel->Descriptor() >= 0 ? 2 : 1;
+    // Without a descriptor the flag is looked at in slices.
+    constexpr int Slice = 50;
+    const int wait = count == 2 ? milliseconds : std::min(milliseconds, Slice);
+    int ready = poll(entries, count, wait);
+    if (cancel->IsCancelled())
+        ThrowSocketError("The network request was cancelled.");
+    if (ready > 0)
+        ready = entries[0].revents != 0 ? 1 : 0;
+    return ready;
+}
+
 // Waits until a non-blocking connect has finished, at most until the deadline.
 // Returns 0 when connected, the error of the attempt, or ETIMEDOUT.
 int WaitForConnect(int socket, Clock::time_point deadline)
@@ -67,8 +94,7 @@ int WaitForConnect(int socket, Clock::time_point deadline)
         const int left = MillisecondsUntil(deadline);
         if (left <= 0)
             return ETIMEDOUT;
-        pollfd entry = {socket, POLLOUT, 0};
-        int ready = poll(&entry, 1, left);
+        int ready = PollCancellable(socket, POLLOUT, left);
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready < 0)
@@ -325,20 +351,37 @@ void YSocketStream::ThrowRequestTimeout()
 
 bool YSocketStream::WaitWithinRequestTime(short events) const
 {
-    if (!m_requestClockStarted)
+    // A thread that may be cancelled waits here for every receive and send, the I/O time-out
+    // included, since a blocking receive or send would not hear the cancellation.
+    const bool cancellable = YNetworkCancel::Current() != nullptr;
+    if (!m_requestClockStarted && !cancellable)
         return false;
+    const Clock::time_point ioEnd = Clock::now() + std::chrono::milliseconds(m_ioTimeout);
     for (;;)
     {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        m_requestDeadline - std::chrono::steady_clock::now())
-                        .count();
+        const Clock::time_point now = Clock::now();
+        int64_t left = m_requestClockStarted
+                           ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 m_requestDeadline - now)
+                                 .count()
+                           : INT32_MAX;
         if (left <= 0)
             ThrowRequestTimeout();
-        // Beyond the I/O time-out the receive or send itself is the bound.
-        if (left >= m_ioTimeout)
-            return false;
-        pollfd entry = {m_socket, events, 0};
-        int ready = poll(&entry, 1, static_cast<int>(left));
+        if (!cancellable)
+        {
+            // Beyond the I/O time-out the receive or send itself is the bound.
+            if (left >= m_ioTimeout)
+                return false;
+        }
+        else
+        {
+            const int64_t ioLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(ioEnd - now).count();
+            if (ioLeft <= 0)
+                ThrowSocketError("The network connection timed out.");
+            left = std::min(left, ioLeft);
+        }
+        int ready = PollCancellable(m_socket, events, static_cast<int>(left));
         if (ready > 0)
             return true;
         if (ready < 0 && errno != EINTR)
@@ -352,9 +395,9 @@ int32_t YSocketStream::Read(void* buffer, int32_t count)
     int32_t received = 0;
     while (received < count)
     {
-        WaitWithinRequestTime(POLLIN);
+        const bool waited = WaitWithinRequestTime(POLLIN);
         ssize_t got = recv(m_socket, static_cast<char*>(buffer) + received,
-                           static_cast<size_t>(count - received), 0);
+                           static_cast<size_t>(count - received), waited ? MSG_DONTWAIT : 0);
         if (got > 0)
         {
             received += static_cast<int32_t>(got);

@@ -17,12 +17,6 @@ namespace
 
 constexpr int32_t PointRadius = 8;
 
-YColor WithAlpha(YColor colour, int32_t alpha)
-{
-    colour.alpha = static_cast<uint8_t>(std::clamp(alpha, 0, 255));
-    return colour;
-}
-
 double Clamped(double v)
 {
     return v > 1.0 ? 1.0 : (v < 0.0 ? 0.0 : v);
@@ -83,7 +77,7 @@ void YABCDEditor::Paint(YDrawer& drawer)
     constexpr YColorOp op = YColorOp::Alphablend;
 
     const YColor blue = drawer.GetColor(YStdColorBlue);
-    const YColor faint = WithAlpha(blue, ((blue.alpha + 1) * 5) >> 4);
+    const YColor faint = blue.WithAlphaScaled(80);
     const YPoint lines[4][2] = {
         {{l, t}, {r, b}}, {{l, b}, {r, t}}, {{cx, t}, {cx, b}}, {{l, cy}, {r, cy}}};
     for (const auto& line : lines)
@@ -107,7 +101,7 @@ void YABCDEditor::Paint(YDrawer& drawer)
     }
 
     const YColor shape = drawer.GetColor(YStdColorShape);
-    const YColor soft = WithAlpha(shape, ((shape.alpha + 1) * 60) >> 8);
+    const YColor soft = shape.WithAlphaScaled(60);
     const YPoint point = GetPointPixel();
     drawer.FillCircle(point, PointRadius, soft, op);
     drawer.Circle(point, PointRadius, shape, op);

@@ -1,6 +1,7 @@
 #include "shell/YKorvantaShellEditor.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include "dsp/YOnlinePresetExchange.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDebugLog.h"
+#include "foundation/YEvent.h"
+#include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YTranslate.h"
@@ -26,6 +29,7 @@
 #include "services/YConfiguration.h"
 #include "services/YFile.h"
 #include "services/YMemoryStream.h"
+#include "services/YNetworkCancel.h"
 #include "services/YSupportMail.h"
 #include "services/YUpdateCheck.h"
 #include "services/YXMLItem.h"
@@ -83,107 +87,189 @@ void YDeleteShellSlot(YObject*& slot)
     delete object;
 }
 
-bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
-                      const YString& progressText)
+namespace
 {
-    std::optional<YLivenessToken> windowAlive;
-    if (window != nullptr)
-        windowAlive = window->GetLivenessToken();
-    struct State
+// The one work a window runs aside, attached to the window so that it ends with it.
+constexpr uint32_t AsideWorkTag = YAttachmentTag("ASWK");
+
+class AsideWork : public YEventTarget
+{
+public:
+    AsideWork(YControl& window, std::function<void(std::exception_ptr)> done)
+        : m_window(window), m_windowAlive(window.GetLivenessToken()), m_done(std::move(done))
+    {
+        m_finished.AddHandler(this, &AsideWork::OnFinished);
+    }
+
+    // Cancels the work and lets go of it; the worker is waited for only a short time.
+    ~AsideWork() override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_shared->mutex);
+            m_shared->abandoned = true;
+        }
+        m_shared->cancel.Cancel();
+        Restore();
+        if (!m_thread.joinable())
+            return;
+        std::unique_lock<std::mutex> lock(m_shared->mutex);
+        const bool ended =
+            m_shared->endedSignal.wait_for(lock, std::chrono::milliseconds(YAsideWorkJoinBound),
+                                           [this] { return m_shared->ended; });
+        lock.unlock();
+        if (ended)
+            m_thread.join();
+        else
+        {
+            // A worker held where no cancellation reaches (a name lookup) ends on its own
+            // with what it owns; nothing of this object is left for it to touch.
+            YDebugLog(YString::FromLiteral("YRunAside: a worker did not end in time"));
+            m_thread.detach();
+        }
+    }
+
+    void Start(std::function<void()> work, const YString& progressText)
+    {
+        YControl* root = m_window.GetRoot();
+        Disable(root);
+        for (YWindow* owned : root->GetOwnedWindows())
+            Disable(owned);
+        if (YWindows* windows = YWindows::GetGlobal())
+        {
+            m_previousCursor = windows->GetForcedCursor();
+            windows->SetForcedCursor(YStdCursorWait);
+            m_cursorForced = true;
+        }
+        const YString text = progressText.IsEmpty() ? Tr("Please wait...") : progressText;
+        try
+        {
+            m_progress = std::make_unique<YProgressWindow>(YContent::FromText(text, 24), &m_window,
+                                                           0, 1, 0, true, 1, YString());
+            m_progress->onCancelled = [this] { Cancel(); };
+            m_progress->ShowModeless(&m_window);
+        }
+        catch (const YException&)
+        {
+            m_progress.reset();
+        }
+        std::shared_ptr<Shared> shared = m_shared;
+        YEvent<YOnNotifyParams>* finished = &m_finished;
+        m_thread = std::thread(
+            [shared, finished, work = std::move(work)]
+            {
+                std::exception_ptr failure;
+                try
+                {
+                    const YNetworkCancel::Scope scope(shared->cancel);
+                    work();
+                }
+                catch (...)
+                {
+                    failure = std::current_exception();
+                }
+                const std::lock_guard<std::mutex> lock(shared->mutex);
+                shared->failure = failure;
+                shared->ended = true;
+                shared->endedSignal.notify_all();
+                // The event goes with the object, which marks the work abandoned first.
+                if (!shared->abandoned)
+                {
+                    finished->Post(&YEventProcessor::GetGlobal(), YOnNotifyParams{});
+                    YWindows::SetEventsPending();
+                }
+            });
+    }
+
+private:
+    struct Shared
     {
         std::mutex mutex;
-        bool done = false;
+        std::condition_variable endedSignal;
+        bool ended = false;
+        bool abandoned = false;
         std::exception_ptr failure;
+        YNetworkCancel cancel;
     };
-    auto state = std::make_shared<State>();
-    // The work refers to the caller's data: the worker is always waited for.
-    struct Joined
-    {
-        std::thread thread;
-        ~Joined()
-        {
-            if (thread.joinable())
-                thread.join();
-        }
-    } worker;
-    worker.thread = std::thread(
-        [state, &work]
-        {
-            std::exception_ptr failure;
-            try
-            {
-                work();
-            }
-            catch (...)
-            {
-                failure = std::current_exception();
-            }
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            state->failure = failure;
-            state->done = true;
-        });
 
-    // The windows the user could act in meanwhile: the window's own and those it owns.
-    std::vector<std::pair<YLivenessToken, YControl*>> disabled;
-    YControl* root = window != nullptr ? window->GetRoot() : nullptr;
-    auto disable = [&](YControl* control)
+    void Disable(YControl* control)
     {
         if (control != nullptr && control->Flags().Enabled())
         {
             control->Enable(false);
-            disabled.emplace_back(control->GetLivenessToken(), control);
+            m_disabled.emplace_back(control->GetLivenessToken(), control);
         }
-    };
-    disable(root);
-    if (root != nullptr)
-    {
-        for (YWindow* owned : root->GetOwnedWindows())
-            disable(owned);
     }
-    YWindows* windows = YWindows::GetGlobal();
-    YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
-    const int32_t previousCursor = windows != nullptr ? windows->GetForcedCursor() : -1;
-    if (windows != nullptr)
-        windows->SetForcedCursor(YStdCursorWait);
-    std::unique_ptr<YProgressWindow> progress;
-    if (!progressText.IsEmpty())
+
+    void Restore()
     {
-        try
+        m_progress.reset();
+        if (m_cursorForced)
         {
-            progress = std::make_unique<YProgressWindow>(YContent::FromText(progressText, 24),
-                                                         window, 0, 1, 0, false, 1, YString());
-            progress->ShowModeless(window);
+            m_cursorForced = false;
+            if (YWindows* windows = YWindows::GetGlobal())
+                windows->SetForcedCursor(m_previousCursor);
         }
-        catch (const YException&)
+        for (auto& [alive, control] : m_disabled)
         {
-            progress.reset();
+            if (alive.IsAlive())
+                control->Enable(true);
         }
+        m_disabled.clear();
     }
-    for (;;)
+
+    // The user cancelled: the work ends without its answer.
+    void Cancel()
     {
+        if (m_windowAlive.IsAlive())
+            m_window.GetAttachments().Remove(AsideWorkTag);
+    }
+
+    void OnFinished(const YOnNotifyParams&)
+    {
+        std::exception_ptr failure;
         {
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->done)
-                break;
+            const std::lock_guard<std::mutex> lock(m_shared->mutex);
+            failure = m_shared->failure;
         }
-        if (system != nullptr)
-            system->HostPump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        m_thread.join();
+        const std::function<void(std::exception_ptr)> done = std::move(m_done);
+        Restore();
+        // Leaves the window, which deletes this object: nothing of it is touched afterwards.
+        m_window.GetAttachments().Remove(AsideWorkTag);
+        if (done)
+            done(failure);
     }
-    worker.thread.join();
-    progress.reset();
-    if (windows != nullptr)
-        windows->SetForcedCursor(previousCursor);
-    for (auto& [alive, control] : disabled)
+
+    YControl& m_window;
+    YLivenessToken m_windowAlive;
+    std::function<void(std::exception_ptr)> m_done;
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+    std::thread m_thread;
+    YEvent<YOnNotifyParams> m_finished;
+    std::unique_ptr<YProgressWindow> m_progress;
+    std::vector<std::pair<YLivenessToken, YControl*>> m_disabled;
+    int32_t m_previousCursor = -1;
+    bool m_cursorForced = false;
+};
+} // namespace
+
+void YRunAside(YControl* window, std::function<void()> work,
+               std::function<void(std::exception_ptr failure)> done, const YString& progressText)
+{
+    auto* aside = new AsideWork(*window, std::move(done));
+    // A work the window still ran is cancelled by its replacement.
+    if (!window->GetAttachments().Attach(AsideWorkTag, aside, YAttachmentSlot::Owned))
     {
-        if (alive.IsAlive())
-            control->Enable(true);
+        delete aside;
+        throw YException(YString::FromLiteral("The work could not be started."));
     }
-    if (windowAlive && !windowAlive->IsAlive())
-        return false;
-    if (state->failure)
-        std::rethrow_exception(state->failure);
-    return true;
+    aside->Start(std::move(work), progressText);
+}
+
+void YCancelAside(YControl* window)
+{
+    if (window != nullptr)
+        window->GetAttachments().Remove(AsideWorkTag);
 }
 
 // --- The companion
@@ -217,14 +303,27 @@ YMenu* YKorvantaShellEditor::GetChannelModeMenu() const
     return Held<YMenu>(m_shell.channelModeMenu);
 }
 
-void YKorvantaShellEditor::ShowError(const YString& text, YControl* over)
+void YKorvantaShellEditor::ShowError(const YString& text, YControl* over,
+                                     std::function<void()> then)
 {
-    YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString());
+    YMessageDialogWindow::ShowError(YContent::FromText(text, 24), over, YString(),
+                                    then ? WhileAlive(std::move(then)) : nullptr);
 }
 
-void YKorvantaShellEditor::ShowMessage(const YString& text, YControl* over)
+void YKorvantaShellEditor::ShowMessage(const YString& text, YControl* over,
+                                       std::function<void()> then)
 {
-    YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), over, YString());
+    YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), over, YString(),
+                                      then ? WhileAlive(std::move(then)) : nullptr);
+}
+
+std::function<void()> YKorvantaShellEditor::WhileAlive(std::function<void()> call)
+{
+    return [alive = std::weak_ptr<bool>(m_alive), call = std::move(call)]
+    {
+        if (!alive.expired())
+            call();
+    };
 }
 
 void YKorvantaShellEditor::ShowMainMenu()
@@ -341,25 +440,16 @@ void YKorvantaShellEditor::RunMainMenuCommand(int64_t tag)
             break;
         }
         case ResetSizeAndStyleTag:
-            if (!YMessageDialogWindow::AskQuestion(
-                    YContent::FromText(
-                        Tr("Are you sure you want to reset the default editor size and style?"),
-                        24),
-                    &m_editor, false, YString()))
-                break;
-            YConfiguration(m_shell).ResetDefaultSize();
-            try
-            {
-                YFile::Delete(YKorvantaAudioEffectPlugin::GetStyleSettingsPath());
-            }
-            catch (const YException&)
-            {
-                // No style file to remove is what the reset wants anyway.
-            }
-            ShowMessage(Tr("Default editor size and style has successfuly been reverted to "
-                           "original settings. Please restart your host for the changes to "
-                           "take effect."),
-                        &m_editor);
+            // The answer comes while the editor is still there: the box is shown over it.
+            YMessageDialogWindow::AskQuestion(
+                YContent::FromText(
+                    Tr("Are you sure you want to reset the default editor size and style?"), 24),
+                &m_editor, false, YString(),
+                [this, alive = std::weak_ptr<bool>(m_alive)](bool yes)
+                {
+                    if (yes && !alive.expired())
+                        ResetSizeAndStyle();
+                });
             break;
         case DefaultSettingsTag:
             YConfiguration(m_shell).SetDefaultSettingsToCurrent();
@@ -408,6 +498,30 @@ void YKorvantaShellEditor::RunMainMenuCommand(int64_t tag)
     }
 }
 
+void YKorvantaShellEditor::ResetSizeAndStyle()
+{
+    try
+    {
+        YConfiguration(m_shell).ResetDefaultSize();
+        try
+        {
+            YFile::Delete(YKorvantaAudioEffectPlugin::GetStyleSettingsPath());
+        }
+        catch (const YException&)
+        {
+            // No style file to remove is what the reset wants anyway.
+        }
+        ShowMessage(Tr("Default editor size and style has successfuly been reverted to "
+                       "original settings. Please restart your host for the changes to "
+                       "take effect."),
+                    &m_editor);
+    }
+    catch (const YException& e)
+    {
+        ShowError(e.GetMessage(), &m_editor);
+    }
+}
+
 // --- Update check and mail
 
 void YKorvantaShellEditor::CheckForUpdates()
@@ -418,13 +532,27 @@ void YKorvantaShellEditor::CheckForUpdates()
         ShowError(Tr(NotConfiguredText), &m_editor);
         return;
     }
-    YUpdateCheckResult result;
+    // The request runs aside; its answer is shown once it has come, unless the user cancelled
+    // or the editor closed meanwhile (which takes the work with it).
+    auto result = std::make_shared<YUpdateCheckResult>();
     const YString name = m_shell.name;
-    // The editor closed meanwhile takes this object with it: nothing is left to tell.
-    if (!YRunOffGuiThread(
-            &m_editor, [&]
-            { result = YCheckForUpdates(settings, name, YString::FromLiteral(RunningVersion)); }))
-        return;
+    const std::weak_ptr<bool> alive = m_alive;
+    YRunAside(
+        &m_editor,
+        [result, settings, name]
+        { *result = YCheckForUpdates(settings, name, YString::FromLiteral(RunningVersion)); },
+        [this, alive, result](std::exception_ptr failure)
+        {
+            if (alive.expired())
+                return;
+            if (failure)
+                std::rethrow_exception(failure);
+            ShowUpdateCheckResult(*result);
+        });
+}
+
+void YKorvantaShellEditor::ShowUpdateCheckResult(const YUpdateCheckResult& result)
+{
     switch (result.outcome)
     {
     case YUpdateCheckResult::NotConfigured:
@@ -439,15 +567,22 @@ void YKorvantaShellEditor::CheckForUpdates()
         ShowMessage(Tr("No new updates have been found."), &m_editor);
         break;
     case YUpdateCheckResult::Newer:
-        if (YMessageDialogWindow::AskQuestion(
-                YContent::FromText(YFormat(Tr("There is a newer version {0} available. Would you "
-                                              "like to proceed to the download page?"))
-                                       .Arg(result.version)
-                                       .ToString(),
-                                   24),
-                &m_editor, true, YString()))
-            YFile::ExecuteWWW(result.downloadAddress);
+    {
+        const YString address = result.downloadAddress;
+        YMessageDialogWindow::AskQuestion(
+            YContent::FromText(YFormat(Tr("There is a newer version {0} available. Would you "
+                                          "like to proceed to the download page?"))
+                                   .Arg(result.version)
+                                   .ToString(),
+                               24),
+            &m_editor, true, YString(),
+            [address](bool yes)
+            {
+                if (yes)
+                    YFile::ExecuteWWW(address);
+            });
         break;
+    }
     }
 }
 
@@ -547,22 +682,32 @@ void YKorvantaShellEditor::OnEditStyle()
     YRunGuarded("YSpecialEventTarget::OnEditStyle",
                 [&]
                 {
-                    try
-                    {
-                        YStyle* style = m_editor.GetStyle();
-                        if (style == nullptr)
-                            return;
-                        style->ShowConfigurationDialog(&m_editor);
-                        YXMLItem settings("StyleConfiguration");
-                        style->StoreSettings(settings);
-                        settings.SaveToFile(YKorvantaAudioEffectPlugin::GetStyleSettingsPath(),
-                                            false, YString("utf-8"));
-                        if (m_shell.hostAdapter != nullptr)
-                            m_shell.hostAdapter->ChangeEditorSize(m_editor.GetCurrentSize());
-                    }
-                    catch (const YException&)
-                    {
-                        // The style stays as the dialog left it.
-                    }
+                    YStyle* style = m_editor.GetStyle();
+                    if (style == nullptr)
+                        return;
+                    // What the window left is stored once the user has ended it.
+                    style->ShowConfigurationDialog(
+                        &m_editor, [this, style, alive = std::weak_ptr<bool>(m_alive)](bool)
+                        {
+                            if (!alive.expired())
+                                StoreStyle(*style);
+                        });
                 });
+}
+
+void YKorvantaShellEditor::StoreStyle(YStyle& style)
+{
+    try
+    {
+        YXMLItem settings("StyleConfiguration");
+        style.StoreSettings(settings);
+        settings.SaveToFile(YKorvantaAudioEffectPlugin::GetStyleSettingsPath(), false,
+                            YString("utf-8"));
+        if (m_shell.hostAdapter != nullptr)
+            m_shell.hostAdapter->ChangeEditorSize(m_editor.GetCurrentSize());
+    }
+    catch (const YException&)
+    {
+        // The style stays as the dialog left it.
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <memory>
 
 #include "foundation/YEventParams.h"
 #include "foundation/YEventTarget.h"
@@ -15,7 +17,9 @@ class YEdit;
 class YKorvantaAudioEffectPlugin;
 class YMenu;
 class YMultiLineEdit;
+class YStyle;
 class YXMLItem;
+struct YUpdateCheckResult;
 
 // The shell's GUI side beside one open editor: the main menu and its commands, the
 // channel-mode menu, the plug-in settings window, the settings clipboard, the style
@@ -93,17 +97,38 @@ public:
 
 private:
     void OnMainMenuClosed(const YOnNotifyParams& params);
-    void ShowError(const YString& text, YControl* over);
-    void ShowMessage(const YString& text, YControl* over);
+    // The boxes return at once; then runs once the box has closed, while this object lives.
+    void ShowError(const YString& text, YControl* over, std::function<void()> then = nullptr);
+    void ShowMessage(const YString& text, YControl* over, std::function<void()> then = nullptr);
+    // The call, run later only while this object lives.
+    std::function<void()> WhileAlive(std::function<void()> call);
     void OpenWebPage(const char* path);
-    // Shows the window over the owner until the user cancels it or its send succeeds, which
-    // the sent text then tells over it; a failed send shows its error and the window again,
-    // with what was typed in it.
-    void SendFromWindow(YWindow& window, YControl* owner, const std::function<void()>& send,
-                        const YString& sentText);
+    void ResetSizeAndStyle();
+    // The style's settings into the style file, and the editor's size to the host.
+    void StoreStyle(YStyle& style);
+    void ShowUpdateCheckResult(const YUpdateCheckResult& result);
+    // A note window this object shows and what its OK sends.
+    struct NoteSending
+    {
+        std::unique_ptr<YWindow> window;
+        YControl* owner = nullptr;
+        // The request for what the window holds now; throws for what cannot be sent.
+        std::function<std::function<void()>()> request;
+        YString sentText;
+    };
+    // Shows the window over the owner, and returns, until the user cancels it or its send
+    // succeeds, which the sent text then tells over it; the request runs aside. A failed send
+    // shows its error and the window again, with what was typed in it. A window shown before
+    // goes.
+    void SendFromWindow(std::unique_ptr<NoteSending> sending);
+    void ShowNoteWindow();
 
     YKorvantaAudioEffectPlugin& m_shell;
     YWindow& m_editor;
+    // Expires with this object: answers that come later (a dialog's, the update check's)
+    // look at it before they touch it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<NoteSending> m_noteSending;
 };
 
 // The shell's slots for GUI objects: the object goes into the slot, and the slot is cleared
@@ -111,14 +136,20 @@ private:
 void YHoldInShellSlot(YObject*& slot, YControl* object);
 void YDeleteShellSlot(YObject*& slot);
 
-// Runs the work on a worker thread while the GUI thread waits in a loop that keeps handling
-// messages and posted calls, the window's own window and the windows it owns disabled and the
-// wait cursor forced; a YException of the work is thrown again here. With a progress text,
-// a progress window shows it meanwhile. The host may close the editor from that loop: false
-// when the window was destroyed meanwhile, and then nothing is thrown, since the caller may
-// have gone with it and must touch nothing of it.
-bool YRunOffGuiThread(YControl* window, const std::function<void()>& work,
-                      const YString& progressText = YString());
+// Starts the work on a worker thread and returns at once. Meanwhile the window's own window
+// and the windows it owns are disabled, the wait cursor is forced and a waiting window with
+// the progress text (a general one without) and Cancel shows over the window. Once the work
+// has ended, done runs on the GUI thread from the posted calls (which the host's idle calls
+// run) with the work's failure, null when it succeeded. A confirmed Cancel, or the window's
+// end (the editor closing), cancels the work: its network waits end at once and done does not
+// run; the window's end waits for the worker at most YAsideWorkJoinBound. The work may outlive
+// the caller's data, so it takes what it needs by value.
+void YRunAside(YControl* window, std::function<void()> work,
+               std::function<void(std::exception_ptr failure)> done,
+               const YString& progressText = YString());
+inline constexpr int32_t YAsideWorkJoinBound = 3000; // milliseconds
+// Cancels the work the window runs aside, as its end would; nothing without.
+void YCancelAside(YControl* window);
 
 // The note window: an info text, the sender's e-mail, the note and OK or Cancel.
 class YNoteWindow : public YWindow
@@ -131,10 +162,12 @@ public:
     YEdit* GetFirstEditText() const noexcept { return m_email; }
     YMultiLineEdit* GetNoteText() const noexcept { return m_note; }
 
-    // Sends the note to the note service; throws "You did not specify any note." for an empty
-    // note (nothing is sent) and the service's failures.
-    void SendNote(const YString& url, const YString& subject, const YString& token,
-                  const YOnlineTimeouts& timeouts = {});
+    // The request that sends the note as it stands to the note service, for another thread;
+    // throws "You did not specify any note." for an empty note. The request throws the
+    // service's failures.
+    std::function<void()> NoteRequest(const YString& url, const YString& subject,
+                                      const YString& token,
+                                      const YOnlineTimeouts& timeouts = {}) const;
 
 private:
     YEdit* m_email = nullptr;
@@ -157,10 +190,11 @@ public:
     YString ComposeText() const;
     // The author's attributes and note into the item.
     void StoreAuthor(YXMLItem& item) const;
-    // The tree as a UTF-8 document, sent as the attachment.
-    void SendXml(const YXMLItem& tree, const YString& url, const YString& subject,
-                 const YString& token, const YString& attachmentName,
-                 const YOnlineTimeouts& timeouts = {});
+    // The request that sends the tree as a UTF-8 document, the attachment, for another thread.
+    std::function<void()> XmlRequest(const YXMLItem& tree, const YString& url,
+                                     const YString& subject, const YString& token,
+                                     const YString& attachmentName,
+                                     const YOnlineTimeouts& timeouts = {}) const;
 
 private:
     YEdit* m_name = nullptr;

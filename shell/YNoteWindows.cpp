@@ -1,3 +1,7 @@
+#include <exception>
+#include <functional>
+#include <memory>
+
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
 #include "foundation/YDateTime.h"
 #include "foundation/YException.h"
@@ -116,18 +120,18 @@ YNoteWindow::YNoteWindow(YControl* parent, const YString& name, const YString& c
     m_note->SetFocus();
 }
 
-void YNoteWindow::SendNote(const YString& url, const YString& subject, const YString& token,
-                           const YOnlineTimeouts& timeouts)
+std::function<void()> YNoteWindow::NoteRequest(const YString& url, const YString& subject,
+                                               const YString& token,
+                                               const YOnlineTimeouts& timeouts) const
 {
     const YString text = m_note->GetText();
     if (text.IsEmpty())
         throw YException(Tr("You did not specify any note."), 0);
     const YString email = m_email->GetText();
-    YRunOffGuiThread(this,
-                     [&] {
-                         YSubmitNoteForm(url, subject, token, text, email, YString(), YString(),
-                                         false, timeouts);
-                     });
+    return [url, subject, token, text, email, timeouts]
+    {
+        YSubmitNoteForm(url, subject, token, text, email, YString(), YString(), false, timeouts);
+    };
 }
 
 // --- Attachment window
@@ -188,83 +192,121 @@ void YNoteWindowWithAttachement::StoreAuthor(YXMLItem& item) const
         item.SetText(note);
 }
 
-void YNoteWindowWithAttachement::SendXml(const YXMLItem& tree, const YString& url,
-                                         const YString& subject, const YString& token,
-                                         const YString& attachmentName,
-                                         const YOnlineTimeouts& timeouts)
+std::function<void()> YNoteWindowWithAttachement::XmlRequest(const YXMLItem& tree,
+                                                             const YString& url,
+                                                             const YString& subject,
+                                                             const YString& token,
+                                                             const YString& attachmentName,
+                                                             const YOnlineTimeouts& timeouts) const
 {
     YMemoryStream stream;
     tree.WriteToStream(stream, false, YString("utf-8"));
     const YString hex = stream.ToHexString(true);
     const YString text = ComposeText();
     const YString email = m_email->GetText();
-    YRunOffGuiThread(this,
-                     [&] {
-                         YSubmitNoteForm(url, subject, token, text, email, attachmentName, hex,
-                                         true, timeouts);
-                     });
+    return [url, subject, token, text, email, attachmentName, hex, timeouts]
+    {
+        YSubmitNoteForm(url, subject, token, text, email, attachmentName, hex, true, timeouts);
+    };
 }
 
 // --- The commands
 
-void YKorvantaShellEditor::SendFromWindow(YWindow& window, YControl* owner,
-                                          const std::function<void()>& send,
-                                          const YString& sentText)
+void YKorvantaShellEditor::SendFromWindow(std::unique_ptr<NoteSending> sending)
 {
-    // The host may close the editor, and this object with it, while the window, the request
-    // or the error waits: then nothing more is shown, the window not again either.
-    const YLivenessToken alive = m_editor.GetLivenessToken();
-    while (alive.IsAlive() && window.ShowModal(owner) == 1 && alive.IsAlive())
-    {
-        try
-        {
-            send();
-        }
-        catch (const YException& e)
-        {
-            if (!alive.IsAlive())
-                return;
-            ShowError(e.GetMessage(), &m_editor);
-            continue;
-        }
-        if (alive.IsAlive())
-            ShowMessage(sentText, &window);
+    m_noteSending = std::move(sending);
+    ShowNoteWindow();
+}
+
+void YKorvantaShellEditor::ShowNoteWindow()
+{
+    // The window is this object's: its continuations and its request's answer come only while
+    // it, and so this object, lives. The host may close the editor meanwhile, which ends them.
+    if (m_noteSending == nullptr)
         return;
-    }
+    YWindow* window = m_noteSending->window.get();
+    window->ShowModal(
+        m_noteSending->owner,
+        [this, window](int32_t result)
+        {
+            if (result != 1)
+            {
+                m_noteSending.reset();
+                return;
+            }
+            std::function<void()> request;
+            try
+            {
+                request = m_noteSending->request();
+            }
+            catch (const YException& e)
+            {
+                ShowError(e.GetMessage(), &m_editor, [this] { ShowNoteWindow(); });
+                return;
+            }
+            // The request waits over the editor: the hidden window shows nothing meanwhile.
+            YRunAside(&m_editor, std::move(request),
+                      [this, window, alive = std::weak_ptr<bool>(m_alive)](
+                          std::exception_ptr failure)
+                      {
+                          if (alive.expired() || m_noteSending == nullptr ||
+                              m_noteSending->window.get() != window)
+                              return;
+                          try
+                          {
+                              if (failure)
+                                  std::rethrow_exception(failure);
+                          }
+                          catch (const YException& e)
+                          {
+                              ShowError(e.GetMessage(), &m_editor, [this] { ShowNoteWindow(); });
+                              return;
+                          }
+                          ShowMessage(m_noteSending->sentText, window,
+                                      [this] { m_noteSending.reset(); });
+                      });
+        });
 }
 
 void YKorvantaShellEditor::ContactSupport()
 {
     const NoteService service = GetNoteService();
-    YNoteWindow window(&m_editor, YString("note"), YString(), InfoContent(ContactInfo));
+    auto sending = std::make_unique<NoteSending>();
+    auto window =
+        std::make_unique<YNoteWindow>(&m_editor, YString("note"), YString(), InfoContent(ContactInfo));
     const YString subject = YMakeNoteSubject(m_shell.name, false);
-    SendFromWindow(
-        window, YControl::KeepOwner,
-        [&] { window.SendNote(service.url, subject, service.token, service.timeouts); },
-        Tr("Your note has successfully been posted."));
+    sending->request = [window = window.get(), service, subject]
+    { return window->NoteRequest(service.url, subject, service.token, service.timeouts); };
+    sending->window = std::move(window);
+    sending->owner = YControl::KeepOwner;
+    sending->sentText = Tr("Your note has successfully been posted.");
+    SendFromWindow(std::move(sending));
 }
 
 void YKorvantaShellEditor::SubmitPreset()
 {
     const NoteService service = GetNoteService();
-    YNoteWindowWithAttachement window(YString("SendPreset"), YString());
+    auto sending = std::make_unique<NoteSending>();
+    auto window = std::make_unique<YNoteWindowWithAttachement>(YString("SendPreset"), YString());
     const YString subject = YMakeNoteSubject(m_shell.name, true);
-    SendFromWindow(
-        window, &m_editor,
-        [&]
-        {
-            YXMLItem root("TESTINGPRESET");
-            YXMLItem* preset = root.AddSubItem(YString("preset"));
-            YPluginStoreContext store{1, preset};
-            m_shell.StoreSettings(store);
-            YString presetName("TEST ");
-            presetName.Append(window.GetNameEdit()->GetText());
-            preset->SetAttribute(YString("name"), presetName);
-            window.StoreAuthor(*root.GetOrAddSubItem(YString("AUTHOR")));
-            YString attachment =
-                YString::ConcatLiteral("Vellumbrapresets", YDateTime::GetLocalTime().ToText());
-            attachment.Append(YString(".xml"));
-            window.SendXml(root, service.url, subject, service.token, attachment, service.timeouts);
-        },
-        Tr("Your preset has successfully been submitted."));
+    sending->request = [this, window = window.get(), service, subject]
+    {
+        YXMLItem root("TESTINGPRESET");
+        YXMLItem* preset = root.AddSubItem(YString("preset"));
+        YPluginStoreContext store{1, preset};
+        m_shell.StoreSettings(store);
+        YString presetName("TEST ");
+        presetName.Append(window->GetNameEdit()->GetText());
+        preset->SetAttribute(YString("name"), presetName);
+        window->StoreAuthor(*root.GetOrAddSubItem(YString("AUTHOR")));
+        YString attachment =
+            YString::ConcatLiteral("Vellumbrapresets", YDateTime::GetLocalTime().ToText());
+        attachment.Append(YString(".xml"));
+        return window->XmlRequest(root, service.url, subject, service.token, attachment,
+                                  service.timeouts);
+    };
+    sending->window = std::move(window);
+    sending->owner = &m_editor;
+    sending->sentText = Tr("Your preset has successfully been submitted.");
+    SendFromWindow(std::move(sending));
 }

@@ -12,6 +12,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YMessageDialogWindow.h"
+#include "gui/menus/YMenu.h"
 #include "gui/controls/YPanel.h"
 #include "gui/controls/YSelector.h"
 #include "gui/controls/YStatic.h"
@@ -403,6 +404,15 @@ void YShellEditorFrame::OnRefreshPosted(const YOnNotifyParams&)
     RefreshSlotSelector();
 }
 
+void YShellEditorFrame::EditorClosed()
+{
+    YCancelAside(&m_editor);
+    // A popup menu ends with the editor; dialogs hide with it and come back when it opens.
+    for (YMenu* menu : {m_companion->GetMainMenu(), m_companion->GetChannelModeMenu()})
+        if (menu != nullptr && menu->GetMenuWindow()->IsWindowShown())
+            menu->CancelMenu();
+}
+
 void YShellEditorFrame::UpdateEditor()
 {
     if (YIsGUIThread())
@@ -427,5 +437,7 @@ bool YShellEditorFrame::AskQuestion(const YString& text)
 {
     YContent content = YContent::Create();
     content.MakePrivate().SetSTMLText(text);
-    return YMessageDialogWindow::AskQuestion(content, &m_editor, true, YString());
+    const std::unique_ptr<YMessageDialogWindow> box =
+        YMessageDialogWindow::MakeQuestion(content, &m_editor, true, YString());
+    return box->ShowModal(YControl::KeepOwner) == YMessageDialogWindow::ResultYes;
 }

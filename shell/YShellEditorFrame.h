@@ -80,6 +80,7 @@ public:
     // YShellEditorHooks
     void RefreshSlotSelector() override;
     void UpdateEditor() override;
+    void EditorClosed() override;
     // YMorphDialog
     int32_t RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph) override;
     bool AskQuestion(const YString& text) override;

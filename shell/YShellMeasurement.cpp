@@ -1,9 +1,12 @@
 // The commands that measure the output level with the automatic gain while the audio plays:
-// "Set" and the batch over the stored presets. Their waits run inside the progress window's
-// modal loop, so the host's GUI keeps running and Cancel works.
+// "Set" and the batch over the stored presets. Their steps run from the progress window's timer
+// while it is shown over its owner; the command returns at once, so the host's loop keeps
+// running and Cancel works.
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "editor/plugin/YMultiParameterEditor.h"
@@ -53,20 +56,21 @@ public:
         m_beginEvent.AddHandler(this, &StepWindow::OnBegin);
     }
 
-    // Runs the steps modally; throws what a step threw, or the cancel when the window was
-    // closed before the steps ended.
-    void Run(YControl* owner)
+    // Runs step 0; false when the steps ended with it.
+    bool FirstStep()
     {
-        if (!m_step(*this, 0))
-        {
-            m_done = true;
-            return;
-        }
-        ShowModal(owner);
+        m_done = !m_step(*this, 0);
+        return !m_done;
+    }
+    // What a step threw, or the cancel when the window was closed before the steps ended;
+    // null once they all ran.
+    std::exception_ptr Failure() const
+    {
         if (m_failure)
-            std::rethrow_exception(m_failure);
+            return m_failure;
         if (!m_done)
-            throw YException(Tr("Processing has been cancelled."));
+            return std::make_exception_ptr(YException(Tr("Processing has been cancelled.")));
+        return nullptr;
     }
 
     // The steps' timer replaces the statistics' (each tick updates them too); the first
@@ -138,6 +142,59 @@ private:
     bool m_done = false;
 };
 
+// The running steps' window, attached to its owner: it goes with the owner, and what its
+// steps hold with it.
+constexpr uint32_t StepWindowTag = YAttachmentTag("STPW");
+
+// Runs the steps in the window over the owner and returns at once (throwing what step 0
+// threw). Once the steps have ended, done hears their failure (null when they all ran); then
+// the window goes, and what its steps hold with it. When the owner goes first, the window goes
+// with it and done does not run.
+void RunSteps(std::unique_ptr<StepWindow> window, YControl& owner,
+              std::function<void(std::exception_ptr failure)> done)
+{
+    StepWindow* shown = window.get();
+    if (!shown->FirstStep())
+    {
+        done(nullptr);
+        return;
+    }
+    if (!owner.GetAttachments().Attach(StepWindowTag, shown, YAttachmentSlot::Owned))
+        throw YException(Tr("Processing could not be started."));
+    (void)window.release();
+    shown->ShowModal(&owner,
+                     [shown, &owner, done = std::move(done)](int32_t)
+                     {
+                         // The owner lives when this runs; the window leaves it however done
+                         // ends. A success is taken while what the steps hold still stands; a
+                         // failure is told once it has gone (the wait cursor with it).
+                         struct Leave
+                         {
+                             YControl& owner;
+                             void Now() { owner.GetAttachments().Remove(StepWindowTag); }
+                             ~Leave() { Now(); }
+                         } leave{owner};
+                         const std::exception_ptr failure = shown->Failure();
+                         if (failure)
+                             leave.Now();
+                         done(failure);
+                     });
+}
+
+// A failure shown over the owner; one that is no YException goes on to the caller.
+void ShowFailure(std::exception_ptr failure, YControl* owner)
+{
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const YException& exception)
+    {
+        YMessageDialogWindow::ShowError(YContent::FromText(exception.GetMessage(), 24), owner,
+                                        YString());
+    }
+}
+
 // The wait cursor over every window for the command's time.
 struct WaitCursor
 {
@@ -157,6 +214,29 @@ struct WaitCursor
 
 } // namespace
 
+// The automatic gain on for a measurement's time, and the wait cursor: the gain as it was, and
+// processing set up again, when it goes, however the measurement ends.
+struct MeasuringGain
+{
+    explicit MeasuringGain(YAudioEffectPluginToAudioPluginAdapter& measured)
+        : plugin(measured), before(measured.automaticGain)
+    {
+        plugin.automaticGain = true;
+        plugin.InitProcessing();
+    }
+    ~MeasuringGain()
+    {
+        plugin.automaticGain = before;
+        plugin.InitProcessing();
+    }
+    MeasuringGain(const MeasuringGain&) = delete;
+    MeasuringGain& operator=(const MeasuringGain&) = delete;
+
+    YAudioEffectPluginToAudioPluginAdapter& plugin;
+    bool before;
+    WaitCursor cursor;
+};
+
 void YShellEditorFrame::ComputeOptimalOutputGain()
 {
     YKorvantaAudioEffectPlugin& shell = m_shell;
@@ -166,30 +246,28 @@ void YShellEditorFrame::ComputeOptimalOutputGain()
         shell.ApplyOutputGain(shell.measuredGain.load(std::memory_order_relaxed));
         return;
     }
-    shell.automaticGain = true;
-    shell.InitProcessing();
-    // The measurement never outlives the command, however it ends.
-    struct Restore
-    {
-        YKorvantaAudioEffectPlugin& shell;
-        ~Restore()
+    // The steps hold the measurement, which never outlives their window.
+    auto measuring = std::make_shared<MeasuringGain>(shell);
+    auto window = std::make_unique<StepWindow>(
+        Tr("Computing optimal output gain using AGC"), &m_editor, MeasurementSteps,
+        [measuring](StepWindow& progress, int32_t tick)
         {
-            shell.automaticGain = false;
-            shell.InitProcessing();
-        }
-    } restore{shell};
-    WaitCursor cursor;
-    StepWindow window(Tr("Computing optimal output gain using AGC"), &m_editor, MeasurementSteps,
-                      [](StepWindow& progress, int32_t tick)
-                      {
-                          if (tick == 0)
-                              return true;
-                          progress.CheckCancelled();
-                          progress.SetProgress(tick);
-                          return tick < MeasurementSteps;
-                      });
-    window.Run(&m_editor);
-    shell.ApplyOutputGain(shell.measuredGain.load(std::memory_order_relaxed));
+            if (tick == 0)
+                return true;
+            progress.CheckCancelled();
+            progress.SetProgress(tick);
+            return tick < MeasurementSteps;
+        });
+    RunSteps(std::move(window), m_editor,
+             [this, &shell](std::exception_ptr failure)
+             {
+                 if (failure)
+                 {
+                     ShowFailure(failure, &m_editor);
+                     return;
+                 }
+                 shell.ApplyOutputGain(shell.measuredGain.load(std::memory_order_relaxed));
+             });
 }
 
 void YShellEditorFrame::ProcessPresets()
@@ -199,59 +277,72 @@ void YShellEditorFrame::ProcessPresets()
     // The measurement runs from here on, and stays on afterwards.
     shell.automaticGain = true;
     shell.InitProcessing();
-    try
+    // What the steps go through, held by them.
+    struct Batch
     {
-        const int32_t count = presets.GetPresetCount();
-        const YString path = YGetPresetFilePath(presets);
+        int32_t count = 0;
+        YString path;
         int32_t index = -1;  // the preset being measured
         int32_t waiting = 0; // ticks left of its measurement
         bool backedUp = false;
         std::string loaded; // its text as loaded
+        WaitCursor cursor;
+    };
+    try
+    {
+        auto batch = std::make_shared<Batch>();
+        batch->count = presets.GetPresetCount();
+        batch->path = YGetPresetFilePath(presets);
         // The next preset that loads, from the one after index on; false after the last.
-        auto startNext = [&]
+        auto startNext = [this, &presets, batch]
         {
-            while (++index < count)
+            while (++batch->index < batch->count)
             {
-                if (presets.LoadPresetByIndex(&m_editor, index, &loaded))
+                if (presets.LoadPresetByIndex(&m_editor, batch->index, &batch->loaded))
                 {
-                    waiting = PresetMeasurementSteps;
+                    batch->waiting = PresetMeasurementSteps;
                     return true;
                 }
                 // Unreadable now: nothing is written for it.
             }
             return false;
         };
-        auto finish = [&](StepWindow& progress)
+        auto finish = [this, &shell, &presets, batch](StepWindow& progress)
         {
             // Silent input measured nothing: the preset stays as it is.
             if (!shell.measuredInputSilent.load(std::memory_order_relaxed))
             {
                 shell.ApplyOutputGain(shell.measuredGain.load(std::memory_order_relaxed));
-                if (!backedUp)
+                if (!batch->backedUp)
                 {
-                    YStdFileStream copy(YString::Concat(path, YString(".before-processing")),
+                    YStdFileStream copy(YString::Concat(batch->path, YString(".before-processing")),
                                         YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
-                    YFile::CopyToStream(path, copy);
+                    YFile::CopyToStream(batch->path, copy);
                     copy.Close();
-                    backedUp = true;
+                    batch->backedUp = true;
                 }
-                presets.ReplaceCurrentPreset(&m_editor, &loaded);
+                presets.ReplaceCurrentPreset(&m_editor, &batch->loaded);
             }
-            progress.SetProgress(index);
+            progress.SetProgress(batch->index);
         };
-        WaitCursor cursor;
-        StepWindow window(Tr("Processing presets"), &m_editor, count - 1,
-                          [&](StepWindow& progress, int32_t tick)
-                          {
-                              if (tick == 0)
-                                  return startNext();
-                              progress.CheckCancelled();
-                              if (--waiting > 0)
-                                  return true;
-                              finish(progress);
-                              return startNext();
-                          });
-        window.Run(&m_editor);
+        auto window = std::make_unique<StepWindow>(
+            Tr("Processing presets"), &m_editor, batch->count - 1,
+            [batch, startNext, finish](StepWindow& progress, int32_t tick)
+            {
+                if (tick == 0)
+                    return startNext();
+                progress.CheckCancelled();
+                if (--batch->waiting > 0)
+                    return true;
+                finish(progress);
+                return startNext();
+            });
+        RunSteps(std::move(window), m_editor,
+                 [this](std::exception_ptr failure)
+                 {
+                     if (failure)
+                         ShowFailure(failure, &m_editor);
+                 });
     }
     catch (const YException& exception)
     {
@@ -265,31 +356,20 @@ void YMultiParameterCommands::AutoGain(MultiParameterEditor& editor)
     YAudioEffectPluginToAudioPluginAdapter& plugin = editor.GetPlugin();
     YAudioEffectPluginMultiParameter& m = editor.GetMultiParameter();
     constexpr int32_t Steps = YShellEditorFrame::MeasurementSteps;
-    // The measurement runs for the command's time only, however it ends.
-    struct Restore
-    {
-        YAudioEffectPluginToAudioPluginAdapter& plugin;
-        bool automaticGain;
-        ~Restore()
-        {
-            plugin.automaticGain = automaticGain;
-            plugin.InitProcessing();
-        }
-    } restore{plugin, plugin.automaticGain};
-    plugin.automaticGain = true;
-    plugin.InitProcessing();
-    WaitCursor cursor;
+    // The measurement runs for the command's time only, however it ends (also with the
+    // editor, which takes the steps' window and what they hold).
+    auto measuring = std::make_shared<MeasuringGain>(plugin);
     const int32_t banks = std::clamp(m.BankCount, 2, MultiParameterEditor::BankColumnCount);
-    auto goTo = [&](int32_t bank)
+    auto goTo = [&m, banks](int32_t bank)
     {
         const double position = static_cast<double>(bank) / (banks - 1);
         m.valueRecord.floating.value = position;
         m.valueRecord.floating.interpolationValue = position;
         m.ApplyToParameters(true);
     };
-    StepWindow window(
+    auto window = std::make_unique<StepWindow>(
         Tr("Computing optimal output gain using AGC"), &editor, Steps * banks,
-        [&](StepWindow& progress, int32_t tick)
+        [measuring, &plugin, &m, banks, goTo](StepWindow& progress, int32_t tick)
         {
             if (tick == 0)
             {
@@ -312,10 +392,18 @@ void YMultiParameterCommands::AutoGain(MultiParameterEditor& editor)
             goTo(bank + 1);
             return true;
         });
-    window.Run(&editor);
-    {
-        YHeldPluginLock held(YGlobalPluginLock());
-        plugin.UpdateMultiParameterControls();
-    }
-    editor.Update();
+    RunSteps(std::move(window), editor,
+             [&editor, &plugin](std::exception_ptr failure)
+             {
+                 if (failure)
+                 {
+                     ShowFailure(failure, &editor);
+                     return;
+                 }
+                 {
+                     YHeldPluginLock held(YGlobalPluginLock());
+                     plugin.UpdateMultiParameterControls();
+                 }
+                 editor.Update();
+             });
 }

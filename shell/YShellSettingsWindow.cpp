@@ -1,4 +1,6 @@
 #include <atomic>
+#include <exception>
+#include <memory>
 #include <optional>
 
 #include "dsp/YOnlinePresetExchange.h"
@@ -225,7 +227,6 @@ void SettingsWindow::OnExchangeNow(const YOnClickParams&)
     std::optional<YLivenessToken> editorAlive;
     if (const YWindow* editor = GetOwner())
         editorAlive = editor->GetLivenessToken();
-    const auto editorClosed = [&] { return editorAlive && !editorAlive->IsAlive(); };
     RunShowingFailure(
         this,
         [&]
@@ -236,39 +237,39 @@ void SettingsWindow::OnExchangeNow(const YOnClickParams&)
                 throw YException(Tr(YKorvantaShellEditor::NotConfiguredText));
             // The worker exchanges for a copy of what names the presets file, never the live
             // manager.
-            YPresetManagerBase manager;
-            manager.name = m_shell->presetManager.name;
-            manager.exchangeAddress = address;
-            manager.exchangeIntervalDays = m_shell->presetManager.exchangeIntervalDays;
-            int32_t added = 0;
-            try
-            {
-                // A window destroyed meanwhile (the plug-in went) has nothing left to tell.
-                if (!YRunOffGuiThread(
+            auto manager = std::make_shared<YPresetManagerBase>();
+            manager->name = m_shell->presetManager.name;
+            manager->exchangeAddress = address;
+            manager->exchangeIntervalDays = m_shell->presetManager.exchangeIntervalDays;
+            auto added = std::make_shared<int32_t>(0);
+            // The answer comes while this window (which holds the work) is still there.
+            YRunAside(
+                this,
+                [manager, address, added, timeouts = settings.timeouts]
+                { *added = YExchangePresetsOnline(*manager, address, nullptr, timeouts); },
+                [this, editorAlive, added](std::exception_ptr failure)
+                {
+                    if (editorAlive && !editorAlive->IsAlive())
+                        return;
+                    RunShowingFailure(
                         this,
-                        [&] {
-                            added = YExchangePresetsOnline(manager, address, nullptr,
-                                                           settings.timeouts);
-                        },
-                        Tr("Searching for internet connection for online preset exchange")))
-                    return;
-            }
-            catch (const YException&)
-            {
-                if (editorClosed())
-                    return;
-                throw;
-            }
-            if (editorClosed())
-                return;
-            const YString text =
-                added != 0
-                    ? YFormat(Tr("{0} presets have been added."))
-                          .Arg(YString::FromInteger(added))
-                          .ToString()
-                    : Tr("There are no new presets available. Note that presets are managed by our "
-                         "administrators and this is done usually once a week.");
-            YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), this, YString());
+                        [&]
+                        {
+                            if (failure)
+                                std::rethrow_exception(failure);
+                            const YString text =
+                                *added != 0
+                                    ? YFormat(Tr("{0} presets have been added."))
+                                          .Arg(YString::FromInteger(*added))
+                                          .ToString()
+                                    : Tr("There are no new presets available. Note that presets "
+                                         "are managed by our administrators and this is done "
+                                         "usually once a week.");
+                            YMessageDialogWindow::ShowMessage(YContent::FromText(text, 24), this,
+                                                              YString());
+                        });
+                },
+                Tr("Searching for internet connection for online preset exchange"));
         });
 }
 

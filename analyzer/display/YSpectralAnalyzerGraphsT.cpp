@@ -178,10 +178,9 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintPeakLabels(YGraphEd
         if (!peak.shown)
             continue;
         const auto alpha =
-            static_cast<uint8_t>(((colour.alpha + 1) * (255 - AlphaStepPerRank * k)) >> 8);
+            static_cast<uint8_t>(YColor::ScaleAlpha(colour.alpha, 255 - AlphaStepPerRank * k));
         const YColor text{ink, ink, ink, alpha};
-        const YColor back{static_cast<uint8_t>(255 - ink), static_cast<uint8_t>(255 - ink),
-                          static_cast<uint8_t>(255 - ink), alpha};
+        const YColor back = text.Inverted();
         drawer.FillCircle(peak.dot, DotRadius, text, YColorOp::Alphablend);
         if (!peak.labelled)
             continue;
@@ -219,7 +218,7 @@ void YSpectralAnalyzerGraphsT<T, P>::GraphFunctionBase::PaintColorBar(const YGra
                               ? w[0]
                               : (w[1] - w[0]) * (x - plot.left) / (plot.right - plot.left) + w[0];
         YColor c = GraphBaseWithRelease::MapColor(map, this->LevelAt(xf));
-        c.alpha = static_cast<uint8_t>(((c.alpha + 1) * graphAlpha) >> 8);
+        c = c.WithAlphaScaled(graphAlpha);
         drawer.FillRectangle(YRectangle{x, top, x, low}, c, YColorOp::Alphablend);
     }
 }
@@ -249,6 +248,8 @@ YSpectralAnalyzerGraphsT<T, P>::YSpectralAnalyzerGraphsT(Analyzer& analyzer)
 
 template <typename T, int32_t P> YSpectralAnalyzerGraphsT<T, P>::~YSpectralAnalyzerGraphsT()
 {
+    // The settings window points into the display: it goes first.
+    m_shownSettings.reset();
     ReleaseEditor();
     Analyzer* analyzer = m_analyzer;
     // Nothing of the graphs is touched any more: their owners may have taken some already.

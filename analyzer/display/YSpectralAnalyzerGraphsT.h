@@ -17,6 +17,7 @@
 #include "foundation/YPointF.h"
 #include "foundation/YString.h"
 #include "foundation/YSynchronizer.h"
+#include "gui/controls/YControl.h"
 #include "gui/graphs/YAxisRenderer.h"
 #include "gui/graphs/YFunctionGraph.h"
 #include "gui/graphs/YGraph.h"
@@ -341,6 +342,8 @@ private:
     std::atomic<bool> m_posted{false};
     YEvent<YOnNotifyParams> m_applyEvent;
     YAdvancedSettings* m_settingsWindow = nullptr;
+    // The settings window this display shows, while it shows.
+    std::unique_ptr<YControl> m_shownSettings;
     std::atomic<bool> m_refreshPosted{false};
     YEvent<YOnNotifyParams> m_refreshEvent;
 };

@@ -686,11 +686,16 @@ void YSpectralAnalyzerGraphsT<T, P>::YAdvancedSettings::OnComparePasteClick(cons
 
 template <typename T, int32_t P> void YSpectralAnalyzerGraphsT<T, P>::ShowSettingsWindow(bool full)
 {
+    // A window the editor's end cancelled is let go: it no longer runs.
+    if (m_shownSettings != nullptr && !m_shownSettings->Flags().DialogRunning())
+        m_shownSettings.reset();
     if (m_analyzer == nullptr || m_settingsWindow != nullptr)
         return;
-    const auto window =
+    // The display holds the window while it shows: its controls point into the display. The
+    // end lets it go; the host's loop runs meanwhile.
+    m_shownSettings =
         std::make_unique<YAdvancedSettings>(YString::FromLiteral("AnalyzerSettings"), *this, full);
-    window->ShowModal(m_editor);
+    m_shownSettings->ShowModal(m_editor, [this](int32_t) { m_shownSettings.reset(); });
 }
 
 template <typename T, int32_t P>

@@ -1,5 +1,5 @@
 // Progress updates of a long operation on the GUI thread: SetProgress on level 0 with the
-// virtual clock one millisecond on per update (so the window paints and pumps every 100
+// virtual clock one millisecond on per update (so the window paints every 100
 // updates), beside a loop that only stores the values ("ratio" = ours / the store;
 // "update_us" the time of one update).
 #include <benchmark/benchmark.h>

@@ -22,16 +22,7 @@ public:
     // The mean of the window, sum x reciprocal, with a sum below 0 taken as 0; NaN while a
     // NaN value is in the window.
     double Mean() const noexcept;
-    // Replaces the sum and the reciprocal; an owner with no input to measure holds a fixed
-    // level this way.
-    void SetSum(double sum, double reciprocal) noexcept
-    {
-        m_sum = sum;
-        m_reciprocal = reciprocal;
-    }
-
     double Sum() const noexcept { return m_sum; }
-    double Reciprocal() const noexcept { return m_reciprocal; }
     int32_t Length() const noexcept { return m_length; }
     int32_t Position() const noexcept { return m_position; }
     const float* Values() const noexcept { return m_buffer.Data(); }

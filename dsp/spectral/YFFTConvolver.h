@@ -45,8 +45,6 @@ public:
 
     // The work list, grown to hold at least length values.
     float* Work(int32_t length);
-    const YAlignedArrayT<float>& GetKernelSpectrum() const noexcept { return m_kernelSpectrum; }
-    const YRealFFT& GetFFT() const noexcept { return m_fft; }
 
 private:
     YAlignedArrayT<float> m_work;

@@ -1,6 +1,5 @@
 #include "editor/equalizer/EqShapeGraph.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,7 +7,7 @@
 
 namespace
 {
-// The values kept: the columns of a few zooms.
+// The values kept: the columns of the widest plot.
 constexpr size_t MaxValues = 16384;
 
 // What the response depends on: the lists' taps and counts, the mode's mix, the rate.
@@ -48,6 +47,8 @@ void EqShapeGraph::GetRanges(double& xmin, double& xmax, double& ymin, double& y
 
 bool EqShapeGraph::TakeCopy()
 {
+    // A copy kept or taken anew: the paint that follows starts at the first column.
+    m_next = 0;
     if (m_model != nullptr && !m_model->BuildShownFilters(*m_copy))
         return false;
     ResponseOf(*m_copy, m_scratch);
@@ -69,23 +70,17 @@ double EqShapeGraph::GetValue(double x) const
 {
     const auto value = [this](double at)
     { return 20.0 * std::log10(YEqualizerAppliedMagnitude(*m_copy, std::pow(10.0, at))); };
-    if (!std::isfinite(x))
-        return value(x);
-    // The columns come in the order of x: a value is mostly looked up, or added, at the end.
-    const auto at = std::lower_bound(m_values.begin(), m_values.end(), x,
-                                     [](const std::pair<double, double>& entry, double wanted)
-                                     { return entry.first < wanted; });
-    if (at != m_values.end() && at->first == x)
-        return at->second;
+    // A paint asks for its columns in the order of the last one while nothing moved: each
+    // value is looked up where the last paint's stood, and the sequence is written anew from
+    // the first column that differs.
+    if (m_next < m_values.size() && m_values[m_next].first == x)
+        return m_values[m_next++].second;
     const double y = value(x);
-    // Past the columns of a few zooms the values start anew.
-    if (m_values.size() >= MaxValues)
+    if (m_next <= m_values.size() && m_next < MaxValues)
     {
-        m_values.clear();
+        m_values.resize(m_next++);
         m_values.emplace_back(x, y);
     }
-    else
-        m_values.emplace(at, x, y);
     return y;
 }
 

@@ -39,10 +39,12 @@ public:
 private:
     YEqualizerBase* m_model;
     std::unique_ptr<YEqualizerFilterSet> m_copy;
-    // What the copy's response depends on, and its values by x so far in the order of x.
+    // What the copy's response depends on, its values in the order the last paint asked for
+    // them since the copy was taken, and where the next one stands.
     std::vector<double> m_response;
     std::vector<double> m_scratch;
     mutable std::vector<std::pair<double, double>> m_values;
+    mutable size_t m_next = 0;
 };
 
 using YEqualizerCurveGraph = YFunctionGraphT<EqShapeGraph>;

@@ -121,8 +121,7 @@ void YAreasGraphT<YValueFrequencyLog>::Paint(YGraphEditor& editor, YDrawer& draw
         const int32_t y2 = base - RoundHalfUp((item->effectiveRow + RowsOf(*item)) * h);
         const YRectangle box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                              std::max(y1, y2)};
-        YColor fill = item->colour;
-        fill.alpha = static_cast<uint8_t>(((item->colour.alpha + 1) * a) >> 8);
+        const YColor fill = item->colour.WithAlphaScaled(a);
         drawer.FillRectangle(box, fill, YColorOp::Alphablend);
         const YColor outline = OutlineOf(fill, static_cast<uint8_t>(a));
         drawer.Rectangle(box, outline, YColorOp::Alphablend);

@@ -417,27 +417,26 @@ void YEqualizerEditorContents::ShowAreasMenu(YControl* sender)
 {
     if (sender == nullptr)
         sender = m_areasButton;
-    // The menu and the window run their own loops, during which the host may close the
-    // editor: the token tells, and the areas editor keeps its graph alive.
+    // The menu and the window return at once; the host may close the editor before the user
+    // ends them, which ends them too. The areas editor keeps its graph alive.
     const YLivenessToken alive = sender->GetLivenessToken();
     const std::shared_ptr<YEqualizerGraphs> graphs = m_graphs;
-    auto areasEditor = std::make_unique<YFrequencyAreasEditor>(
-        sender, YString::FromLiteral("YEqualizerAreasEditor"), &graphs->areas);
-    areasEditor->onChange.AddHandler(this, &YEqualizerEditorContents::OnAreasChanged);
-    // The menu pops up at the button; a chosen preset goes into the areas editor.
-    const bool edit = areasEditor->GetPresets().ShowPresetMenu(
+    auto areasEditor = std::make_shared<std::unique_ptr<YFrequencyAreasEditor>>(
+        std::make_unique<YFrequencyAreasEditor>(
+            sender, YString::FromLiteral("YEqualizerAreasEditor"), &graphs->areas));
+    YFrequencyAreasEditor& presetsOf = **areasEditor;
+    presetsOf.onChange.AddHandler(this, &YEqualizerEditorContents::OnAreasChanged);
+    // The menu pops up at the button; a chosen preset goes into the areas editor (whose change
+    // redraws the curve), and the editor entry shows it over the button.
+    presetsOf.GetPresets().ShowPresetMenu(
         sender, Tr("Shows a preset editor providing additional features."),
-        Tr("Closes this menu."));
-    if (edit && alive.IsAlive())
-        areasEditor->ShowModal(sender);
-    if (!alive.IsAlive())
-    {
-        // Only what this command made: the contents and the controls are gone.
-        areasEditor.reset();
-        return;
-    }
-    InvalidateCurve();
-    areasEditor.reset();
+        Tr("Closes this menu."),
+        [this, sender, alive, graphs, areasEditor]
+        {
+            if (alive.IsAlive() && *areasEditor != nullptr)
+                YControl::ShowModalOnce(std::move(*areasEditor), sender,
+                                        [this, graphs](int32_t) { InvalidateCurve(); });
+        });
 }
 
 void YCreateEqualizerEditorContents(YObject* effect, void* place)

@@ -36,11 +36,6 @@ constexpr StandardKind StandardKinds[] = {
     {"Ok", 29, 1},  {"Cancel", 28, 2}, {"Close", 28, 2},
     {"Yes", 29, 3}, {"No", 28, 4},     {"Process", 38, 0},
 };
-
-uint8_t ScaledAlpha(int32_t alpha, int32_t factor) noexcept
-{
-    return static_cast<uint8_t>(((alpha + 1) * factor) >> 8);
-}
 } // namespace
 
 YButton::YButton(YControl* parent, const YString& name, const YContent& content)
@@ -400,16 +395,15 @@ void YButton::DrawBackground(YDrawer& drawer)
     YColor colour = drawer.GetColor(highlightColorIndex);
     if ((state & YDrawStateClicked) != 0)
     {
-        colour = YColor{uint8_t(255 - colour.blue), uint8_t(255 - colour.green),
-                        uint8_t(255 - colour.red), ScaledAlpha(colour.alpha, 230)};
+        colour = colour.Inverted().WithAlphaScaled(230);
     }
     else if ((state & YDrawStateHighlighted) != 0)
-        colour.alpha = ScaledAlpha(colour.alpha, 30);
+        colour = colour.WithAlphaScaled(30);
     else if (HasOption(ShadeIdle))
-        colour.alpha = ScaledAlpha(colour.alpha, 10);
+        colour = colour.WithAlphaScaled(10);
     else
         return;
-    colour.alpha = ScaledAlpha(colour.alpha, drawer.GetStateAlpha());
+    colour = colour.WithAlphaScaled(drawer.GetStateAlpha());
     const YSize size = GetCurrentSize();
     drawer.FillRectangle(YRectangle{0, 0, size.width - 1, size.height - 1}, colour,
                          YColorOp::Alphablend);

@@ -413,13 +413,14 @@ void YColorSelectButton::Click(int32_t x, int32_t y)
     window->RefreshWindow();
     editor->SetColor(YValueHolder<YColor>(old), true);
     editor->onChange.AddHandler(this, &YColorSelectButton::OnEditorChange);
-    const YLivenessToken alive = GetLivenessToken();
-    const int32_t result = window->ShowModal(this);
-    // A posted call of the loop may have deleted the button (its window rebuilt or closed).
-    if (!alive.IsAlive())
-        return;
-    SetColor(YValueHolder<YColor>(result == 1 ? editor->GetColor() : old));
-    PostChange();
+    // The window returns at once; its end comes while this button (its owner) is there: OK
+    // keeps the colour chosen, anything else puts the old one back.
+    ShowModalOnce(std::move(window), this,
+                  [this, editor, old](int32_t result)
+                  {
+                      SetColor(YValueHolder<YColor>(result == 1 ? editor->GetColor() : old));
+                      PostChange();
+                  });
 }
 
 void YColorSelectButton::OnEditorChange(const YOnNotifyParams& change)

@@ -107,13 +107,19 @@ void YControl::Destroy(YWindow* window) noexcept
     std::optional<YTreeLocker> lock;
     YRunGuarded(DestructionContext, [&] { lock.emplace(this, YERWLock::Write); });
 
-    // Owned windows live on without an owner, cancelled.
+    // Owned windows live on without an owner, cancelled; a dialog made for one showing goes
+    // now, while what it was shown with (its owner's style among it) is still there. Its
+    // continuation does not run: the owner is gone.
     while (!m_ownedWindows.IsEmpty())
     {
         YWindow* owned = m_ownedWindows[0];
         m_ownedWindows.RemoveAt(0);
         owned->m_owner = nullptr;
+        std::unique_ptr<YControl> madeForShowing;
+        if (owned->m_modalRun != nullptr)
+            madeForShowing = std::move(owned->m_modalRun->self);
         YRunGuarded(DestructionContext, [&] { owned->CancelWindow(); });
+        madeForShowing.reset();
     }
     m_captionContent.Release();
     if (m_flags.TimerRunning())

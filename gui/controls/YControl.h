@@ -437,9 +437,9 @@ public:
     // handled. A running dialog that closes on deactivation closes with result 2 when it
     // stops being active, unless one of its own dialogs shows.
     virtual int32_t OnEvent(const YControlEvent& event);
-    // Whether the window may close: always, unless it asks first (ConfirmClose), when
-    // the answer to the question is yes.
-    virtual bool QueryClose();
+    // Whether the window may close, told to then: always (at once), unless it asks first
+    // (ConfirmClose), when the answer to the question is yes.
+    virtual void QueryClose(std::function<void(bool close)> then);
     // Collapsed changed.
     virtual void OnCollapsedChanged();
     // The window lost the mouse capture (also without a release, when another program
@@ -475,6 +475,9 @@ public:
     // ShowModal for a window made for this one showing: the dialog keeps it and deletes it
     // after the continuation (also when the continuation does not run).
     static void ShowModalOnce(std::unique_ptr<YControl> window, YControl* owner,
+                              YModalContinuation then);
+    // The same for a window that goes with what holds it (a menu and its window).
+    static void ShowModalOnce(std::unique_ptr<YControl> holder, YControl& window, YControl* owner,
                               YModalContinuation then);
     // What a dialog shown with a continuation keeps while it runs.
     struct ModalRun;
@@ -618,9 +621,10 @@ public:
         void (*save)(YControl* window) = nullptr;
     };
     static void SetStateFileHooks(const StateFileHooks& hooks) noexcept;
-    // Asks the user the question over the window; true for yes. Without a hook nothing can
-    // be asked and the window may close.
-    using QuestionHook = bool (*)(YControl* window, const YString& question);
+    // Asks the user the question over the window and returns; then hears true for yes.
+    // Without a hook nothing can be asked and the window may close.
+    using QuestionHook = void (*)(YControl* window, const YString& question,
+                                  std::function<void(bool yes)> then);
     static void SetQuestionHook(QuestionHook hook) noexcept;
 
     // --- Painting

@@ -106,9 +106,9 @@ void YControlContent::DrawBackground(YDrawer& drawer)
 {
     if (Flags().Selected())
     {
-        YColor colour = drawer.GetColor(1);
-        colour = YColor{uint8_t(255 - colour.blue), uint8_t(255 - colour.green),
-                        uint8_t(255 - colour.red), colour.alpha};
+        YColor colour = drawer.GetColor(1).Inverted();
+        // Divided, not shifted as in WithAlphaScaled: a negative state alpha from a style
+        // rounds toward zero here.
         colour.alpha =
             static_cast<uint8_t>((int32_t{colour.alpha} + 1) * drawer.GetStateAlpha() / 256);
         const YSize size = GetCurrentSize();

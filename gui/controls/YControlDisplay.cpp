@@ -285,8 +285,12 @@ void YControl::StyleChanged()
 
 void YControl::CloseButtonAction()
 {
-    if (QueryClose())
-        CancelWindow();
+    QueryClose(
+        [this](bool close)
+        {
+            if (close)
+                CancelWindow();
+        });
 }
 
 void YControl::CaptionButtonAction(YControl* pressed)

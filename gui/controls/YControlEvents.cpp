@@ -429,8 +429,12 @@ int32_t YControl::OnEvent(const YControlEvent& event)
             if (!ClosesOnEscape(*m_root))
                 return 0;
             YControl* root = m_root;
-            if (root->QueryClose())
-                root->CancelWindow();
+            root->QueryClose(
+                [root](bool close)
+                {
+                    if (close)
+                        root->CancelWindow();
+                });
             return 1;
         }
         default:

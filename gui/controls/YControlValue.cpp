@@ -185,8 +185,7 @@ void YControlValue::Paint(YDrawer& drawer)
             reach = reach < 0 ? 0 : (reach > width ? width : reach);
             if (reach > 0)
             {
-                YColor colour = drawer.GetColor(1);
-                colour.alpha = static_cast<uint8_t>(((colour.alpha + 1) * fillAlpha) / 256);
+                const YColor colour = drawer.GetColor(1).WithAlphaScaled(fillAlpha);
                 drawer.FillRectangle(YRectangle{client.left, client.top,
                                                 client.left + static_cast<int32_t>(reach) - 1,
                                                 client.bottom},
@@ -322,26 +321,12 @@ void YControlValue::EditValue(int32_t which)
     const TextEntryHook hook = textEntryHook.load();
     if (hook == nullptr)
         return;
-
-    // The dialog shows its own cursors: no forced one while it runs.
-    YWindows* windows = YWindows::GetGlobal();
-    const int32_t forced = windows != nullptr ? windows->GetForcedCursor() : -1;
-    if (windows != nullptr)
-    {
-        windows->SetForcedCursor(-1);
-        if (YWindowSystem* system = windows->GetWindowSystem())
-            if (YControl* foreground = system->GetForegroundControl())
-                foreground->UpdateMouseCursor();
-    }
-    const YLivenessToken alive = GetLivenessToken();
-    YString answer;
-    const bool confirmed = hook(entry, answer);
-    if (windows != nullptr)
-        windows->SetForcedCursor(forced);
-    // The dialog's loop may have destroyed the control.
-    if (!alive.IsAlive() || !confirmed)
-        return;
-    TextConfirmed(answer, which == 1);
+    // The answer comes later: the control may be gone by then.
+    hook(entry, [this, alive = GetLivenessToken(), which](const YString& answer)
+         {
+             if (alive.IsAlive())
+                 TextConfirmed(answer, which == 1);
+         });
 }
 
 void YControlValue::CycleStep(int32_t direction)
@@ -489,12 +474,13 @@ void YControlValue::ShowGroupedMenu(const std::vector<YContent>& contents,
     if (windows != nullptr && windows->GetWindowSystem() != nullptr &&
         windows->GetWindowSystem()->GetCursorPosition(pointer))
         window->MoveToScreenPosition(pointer);
-    const YLivenessToken alive = GetLivenessToken();
-    const int32_t result = window->ShowModal(this);
-    // A posted call of the loop may have destroyed the control.
-    if (!alive.IsAlive() || result < 100)
-        return;
-    ValueMenuChoice(result - 100);
+    // The menu returns at once; its choice comes while this control (its owner) is there.
+    ShowModalOnce(std::move(window), this,
+                  [this](int32_t result)
+                  {
+                      if (result >= 100)
+                          ValueMenuChoice(result - 100);
+                  });
 }
 
 void YControlValue::ShowPlainMenu(const std::vector<YString>& texts)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <memory>
@@ -95,7 +96,8 @@ public:
     void ValueMenuChoice(int32_t index);
 
     // The text entry the control opens: over the owner, with the caption, the text and
-    // the character filter; true with the confirmed text in answer, false on Cancel.
+    // the character filter. The hook shows it and returns; confirmed hears the text the user
+    // confirmed (nothing on Cancel).
     struct TextEntry
     {
         YControl* owner;
@@ -103,7 +105,8 @@ public:
         YString text;
         const YCharFilter::Interface* filter;
     };
-    using TextEntryHook = bool (*)(const TextEntry& entry, YString& answer);
+    using TextEntryHook = void (*)(const TextEntry& entry,
+                                   std::function<void(const YString& answer)> confirmed);
     // Installs the dialog the text entry runs (null: none, no entry opens).
     static void SetTextEntryHook(TextEntryHook hook) noexcept;
 

@@ -363,11 +363,15 @@ void YControl::CancelWindow()
         Close(2);
 }
 
-bool YControl::QueryClose()
+void YControl::QueryClose(std::function<void(bool close)> then)
 {
     if (!m_flags.ConfirmClose() || s_questionHook == nullptr)
-        return true;
-    return s_questionHook(this, YTranslate("Are you sure you want to close the application?"));
+    {
+        then(true);
+        return;
+    }
+    s_questionHook(this, YTranslate("Are you sure you want to close the application?"),
+                   std::move(then));
 }
 
 bool YControl::OwnsShownDialog() const
@@ -447,11 +451,17 @@ void YControl::ShowModal(YControl* owner, YModalContinuation then)
 void YControl::ShowModalOnce(std::unique_ptr<YControl> window, YControl* owner,
                              YModalContinuation then)
 {
+    YControl& shown = *window;
+    ShowModalOnce(std::move(window), shown, owner, std::move(then));
+}
+
+void YControl::ShowModalOnce(std::unique_ptr<YControl> holder, YControl& window, YControl* owner,
+                             YModalContinuation then)
+{
     auto run = std::make_unique<ModalRun>();
     run->then = std::move(then);
-    YControl* shown = window.get();
-    run->self = std::move(window);
-    shown->ShowModalRun(owner, std::move(run));
+    run->self = std::move(holder);
+    window.ShowModalRun(owner, std::move(run));
 }
 
 void YControl::ShowModalRun(YControl* owner, std::unique_ptr<ModalRun> run)
@@ -459,8 +469,8 @@ void YControl::ShowModalRun(YControl* owner, std::unique_ptr<ModalRun> run)
     // A run that has not ended yet ends now as cancelled: its opener hears of it.
     if (m_modalRun != nullptr)
         EndDialog(2);
-    YWindow* const shownOver =
-        owner == KeepOwner ? m_owner : (owner != nullptr ? owner->GetWindow() : nullptr);
+    // The opener's handler may refer to the very control it named as the owner.
+    YControl* const shownOver = owner == KeepOwner ? m_owner : owner;
     if (shownOver != nullptr)
         run->owner = shownOver->GetLivenessToken();
     m_modalRun = std::move(run);

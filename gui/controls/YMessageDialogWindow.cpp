@@ -1,11 +1,11 @@
 #include "gui/controls/YMessageDialogWindow.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "foundation/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YStatic.h"
-#include "gui/dialogs/YForcedCursorSuspender.h"
 #include "gui/layouts/YLayoutSide.h"
 
 namespace
@@ -72,12 +72,12 @@ YMessageDialogWindow::YMessageDialogWindow(YControl* owner, const YString& capti
 }
 
 void YMessageDialogWindow::ShowMessage(const YContent& text, YControl* owner,
-                                       const YString& caption)
+                                       const YString& caption, std::function<void()> then)
 {
-    YForcedCursorSuspender suspender;
     const YString shownCaption =
         caption.IsEmpty() ? YTranslate(YString::FromLiteral("Information")) : caption;
-    YMessageDialogWindow window(owner, shownCaption, text, YContent::FromStdBitmap(2, 0), 1, 0);
-    window.GetButton(0)->SetContent(YContent::FromStdIcon(29, 0));
-    window.ShowModal(KeepOwner);
+    auto window = std::make_unique<YMessageDialogWindow>(owner, shownCaption, text,
+                                                         YContent::FromStdBitmap(2, 0), 1, 0);
+    window->GetButton(0)->SetContent(YContent::FromStdIcon(29, 0));
+    ShowBox(std::move(window), owner, ThenOf(std::move(then)));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "foundation/YContent.h"
 #include "gui/controls/YWindow.h"
@@ -24,16 +26,26 @@ public:
     YMessageDialogWindow(YControl* owner, const YString& caption, const YContent& text,
                          const YContent& icon, int32_t buttonCount, int32_t defaultButton);
 
-    // Shows an information message with one confirming button and returns when it has
-    // closed; an empty caption shows "Information". No cursor is forced meanwhile.
-    static void ShowMessage(const YContent& text, YControl* owner, const YString& caption);
-    // Shows a failure with one "Close" button and returns when it has closed; an empty
-    // caption shows "Error". No cursor is forced meanwhile.
-    static void ShowError(const YContent& text, YControl* owner, const YString& caption);
-    // Asks a yes-or-no question; true only when "Yes" ended it. Yes or No is the default
-    // and focused button; Escape does not close it. An empty caption shows "Question".
-    static bool AskQuestion(const YContent& text, YControl* owner, bool yesDefault,
-                            const YString& caption);
+    // The boxes return at once and run over the owner until the user ends them; meanwhile
+    // no cursor is forced. What comes after a box runs in then, once it has closed (and not
+    // when the owner went first).
+    // An information message with one confirming button; an empty caption shows
+    // "Information".
+    static void ShowMessage(const YContent& text, YControl* owner, const YString& caption,
+                            std::function<void()> then = nullptr);
+    // A failure with one "Close" button; an empty caption shows "Error".
+    static void ShowError(const YContent& text, YControl* owner, const YString& caption,
+                          std::function<void()> then = nullptr);
+    // A yes-or-no question; then hears true only when "Yes" ended it (and nothing when the
+    // owner went first). Yes or No is the default and focused button; Escape does not close
+    // it. An empty caption shows "Question".
+    static void AskQuestion(const YContent& text, YControl* owner, bool yesDefault,
+                            const YString& caption, std::function<void(bool yes)> then);
+
+    // The question's box, not shown yet.
+    static std::unique_ptr<YMessageDialogWindow> MakeQuestion(const YContent& text,
+                                                              YControl* owner, bool yesDefault,
+                                                              const YString& caption);
 
     // Modal values of the question's buttons.
     static constexpr int32_t ResultYes = 3;
@@ -49,6 +61,12 @@ public:
     YLayoutBottom* GetExtraLayout() const noexcept { return m_extraLayout; }
 
 private:
+    // Shows a box made for one showing over its owner.
+    static void ShowBox(std::unique_ptr<YMessageDialogWindow> window, YControl* owner,
+                        YModalContinuation then);
+    // The continuation that runs then whatever the box's result; none without.
+    static YModalContinuation ThenOf(std::function<void()> then);
+
     YStatic* m_infoStatic = nullptr;
     YStatic* m_imageStatic = nullptr;
     YButton* m_buttons[MaxButtons] = {};

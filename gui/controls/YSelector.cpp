@@ -11,16 +11,6 @@
 #include "services/YXMLItem.h"
 #include "values/YValue.h"
 
-namespace
-{
-// The colour at the alpha scaled by the factor (of 256).
-YColor Washed(YColor colour, int32_t factor)
-{
-    colour.alpha = static_cast<uint8_t>(((colour.alpha + 1) * factor) >> 8);
-    return colour;
-}
-} // namespace
-
 YSelector::YSelector(YControl* parent, const YString& name, YValue* value, bool ownsValue)
     : YControl(parent, name)
 {
@@ -212,7 +202,7 @@ void YSelector::Paint(YDrawer& drawer)
         focused = GetFocusedControl() == this;
     }
     if (focused || HasOption(AlwaysShaded))
-        drawer.FillRectangle(client, Washed(colour, 15), YColorOp::Alphablend);
+        drawer.FillRectangle(client, colour.WithAlphaScaled(15), YColorOp::Alphablend);
     const int32_t selected = m_selected.Get();
     for (int32_t i = 0; i < GetItemCount(); ++i)
     {
@@ -232,9 +222,9 @@ void YSelector::Paint(YDrawer& drawer)
             }
         }
         else if (i == selected)
-            drawer.FillRectangle(r, Washed(colour, 90), YColorOp::Alphablend);
+            drawer.FillRectangle(r, colour.WithAlphaScaled(90), YColorOp::Alphablend);
         else if (i == m_hovered)
-            drawer.FillRectangle(r, Washed(colour, 30), YColorOp::Alphablend);
+            drawer.FillRectangle(r, colour.WithAlphaScaled(30), YColorOp::Alphablend);
         if (data != nullptr)
             data->Draw(m_items[i], drawer, r);
         Flags().SetSelected(false);

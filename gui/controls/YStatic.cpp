@@ -7,11 +7,6 @@
 
 namespace
 {
-uint8_t ScaledAlpha(int32_t alpha, int32_t factor) noexcept
-{
-    return static_cast<uint8_t>(((alpha + 1) * factor) >> 8);
-}
-
 // The parts every static shares: passive, no tab stop, the style's default size.
 void MakeStatic(YControl& control, int32_t type, bool stretch)
 {
@@ -64,9 +59,9 @@ void YColorBox::Paint(YDrawer& drawer)
     const YRectangle client = GetClientRect();
     const YRectangle r{client.left + inset, client.top + inset, client.right - inset,
                        client.bottom - inset};
-    YColor colour = color.alpha != 0 ? color : drawer.GetColor(colorIndex);
-    colour.alpha = ScaledAlpha(colour.alpha, alpha);
-    colour.alpha = ScaledAlpha(colour.alpha, drawer.GetStateAlpha());
+    const YColor colour = (color.alpha != 0 ? color : drawer.GetColor(colorIndex))
+                              .WithAlphaScaled(alpha)
+                              .WithAlphaScaled(drawer.GetStateAlpha());
     if (cornerRadius != 0)
         drawer.FillRoundRectangle(r, cornerRadius, colour, YColorOp::Alphablend);
     else

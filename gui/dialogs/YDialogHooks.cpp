@@ -12,11 +12,11 @@ namespace
 // One line, vertically centred.
 constexpr uint8_t OneLineText = 24;
 
-bool EnterValueText(const YControlValue::TextEntry& entry, YString& answer)
+void EnterValueText(const YControlValue::TextEntry& entry,
+                    std::function<void(const YString& answer)> confirmed)
 {
-    answer = entry.text;
-    return YEditTextDialog::ExecuteModal(YContent(), answer, true, entry.owner, entry.caption,
-                                         entry.filter, false);
+    YEditTextDialog::Execute(YContent(), entry.text, true, entry.owner, entry.caption, entry.filter,
+                             false, std::move(confirmed));
 }
 
 void ShowEditError(YControl* over, const YString& message)
@@ -24,10 +24,11 @@ void ShowEditError(YControl* over, const YString& message)
     YMessageDialogWindow::ShowError(YContent::FromText(message, OneLineText), over, YString());
 }
 
-bool AskBeforeClosing(YControl* window, const YString& question)
+void AskBeforeClosing(YControl* window, const YString& question,
+                      std::function<void(bool yes)> then)
 {
-    return YMessageDialogWindow::AskQuestion(YContent::FromText(question, OneLineText), window,
-                                             true, YString());
+    YMessageDialogWindow::AskQuestion(YContent::FromText(question, OneLineText), window, true,
+                                      YString(), std::move(then));
 }
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "gui/dialogs/YEditTextDialog.h"
 
+#include <functional>
+#include <memory>
+
 #include "gui/controls/YButton.h"
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YKeyboardControl.h"
@@ -94,6 +97,23 @@ YEditTextDialog::YEditTextDialog(YControl* parent, const YContent& prompt, const
         buttons->AddControl(m_cancel);
     }
     m_editor->SetFocus();
+}
+
+void YEditTextDialog::Execute(const YContent& prompt, const YString& text, bool withCancel,
+                              YControl* parent, const YString& caption,
+                              const YCharFilter::Interface* filter, bool password,
+                              std::function<void(const YString& entered)> confirmed)
+{
+    auto suspender = std::make_shared<YForcedCursorSuspender>();
+    auto dialog = std::make_unique<YEditTextDialog>(parent, prompt, text, withCancel, caption,
+                                                    filter, password, false);
+    YEditTextDialog* shown = dialog.get();
+    ShowModalOnce(std::move(dialog), parent,
+                  [suspender, shown, confirmed = std::move(confirmed)](int32_t result)
+                  {
+                      if (result == 1 && confirmed)
+                          confirmed(shown->m_editor->GetText());
+                  });
 }
 
 bool YEditTextDialog::ExecuteModal(const YContent& prompt, YString& text, bool withCancel,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "foundation/YCharFilter.h"
 #include "foundation/YContent.h"
 #include "foundation/YEvent.h"
@@ -22,8 +24,15 @@ public:
                     const YString& caption, const YCharFilter::Interface* filter, bool password,
                     bool multiLine);
 
-    // Runs a single-line dialog over the parent; on Ok the text becomes what the editor
-    // holds (exactly as typed) and the answer is true; otherwise the text stays.
+    // Shows a single-line dialog over the parent and returns at once; once the user ended it
+    // with Ok, confirmed hears what the editor holds (exactly as typed); nothing otherwise,
+    // nor when the parent went first. The user's own cursors stand while it shows.
+    static void Execute(const YContent& prompt, const YString& text, bool withCancel,
+                        YControl* parent, const YString& caption,
+                        const YCharFilter::Interface* filter, bool password,
+                        std::function<void(const YString& entered)> confirmed);
+    // The same, run until the dialog ends: on Ok the text becomes what the editor holds and
+    // the answer is true; otherwise the text stays. For the callers that still wait.
     static bool ExecuteModal(const YContent& prompt, YString& text, bool withCancel,
                              YControl* parent, const YString& caption,
                              const YCharFilter::Interface* filter, bool password);

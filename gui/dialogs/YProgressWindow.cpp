@@ -225,9 +225,9 @@ void YProgressWindow::AddProgress(double increment, int32_t level)
     SetProgress(m_values[level] + increment, level);
 }
 
-void YProgressWindow::Refresh(bool checkCancelled)
+void YProgressWindow::Refresh(bool update)
 {
-    if (checkCancelled)
+    if (update)
         CheckCancelled();
     double carried = 0.0;
     for (int32_t level = m_levelCount - 1; level >= 0; --level)
@@ -237,26 +237,13 @@ void YProgressWindow::Refresh(bool checkCancelled)
         carried = bar->GetFraction();
     }
     UpdateStatistics();
-    Pump();
-}
-
-void YProgressWindow::Pump()
-{
-    const uint32_t now = Now();
-    if (now - m_lastPump < PumpInterval || m_lastPump - now < PumpInterval)
+    if (!update)
         return;
-    m_lastPump = now;
-    PaintAndPump(this);
-}
-
-void YProgressWindow::PaintAndPump(YControl* painted)
-{
-    painted->UpdateWindow();
-    if (YWindowSystem* system = WindowSystem())
-    {
-        YTreeLocker lock(this, YERWLock::Read);
-        system->ProcessMessages();
-    }
+    const uint32_t now = Now();
+    if (now - m_lastPaint < PaintInterval || m_lastPaint - now < PaintInterval)
+        return;
+    m_lastPaint = now;
+    UpdateWindow();
 }
 
 void YProgressWindow::UpdateStatistics()
@@ -314,13 +301,21 @@ void YProgressWindow::SetLineContent(const YContent& content, int32_t line)
         return;
     m_lines[line]->SetContent(content);
     FitText(m_lines[line]);
-    PaintAndPump(m_lines[line]);
+    m_lines[line]->UpdateWindow();
 }
 
 void YProgressWindow::OnCancelClicked(const YOnClickParams&)
 {
     const YContent question =
         YContent::FromText(Translated("Are you sure you want to cancel the operation?"), 24);
-    if (YMessageDialogWindow::AskQuestion(question, this, false, YString()))
-        *m_cancelFlag = true;
+    // The answer reaches only a window that is still there: the box is shown over it.
+    YMessageDialogWindow::AskQuestion(question, this, false, YString(),
+                                      [this](bool yes)
+                                      {
+                                          if (!yes)
+                                              return;
+                                          *m_cancelFlag = true;
+                                          if (onCancelled)
+                                              onCancelled();
+                                      });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/YContent.h"
 #include "gui/controls/YWindow.h"
@@ -10,20 +11,21 @@ class YContainer;
 class YProgressBar;
 class YStatic;
 
-// The small caption-less window a long operation on the GUI thread shows while it works:
-// a dark header with the caption, up to four nested levels (a text and a bar each), the
-// elapsed, estimated and remaining times and, when the operation may be cancelled, a
-// Cancel button. Every update refreshes the bars and, at most every 100 ms of the
-// platform's millisecond clock, paints the window and pumps the GUI's messages once, so
-// that the window paints and Cancel works. Cancelling only raises a flag after the user
-// confirms; the next update (or CheckCancelled) throws "Processing has been cancelled.".
-// The window never closes itself: the caller destroys it.
+// The small caption-less window shown while a long operation works: a dark header with the
+// caption, up to four nested levels (a text and a bar each), the elapsed, estimated and
+// remaining times and, when the operation may be cancelled, a Cancel button. Every update
+// refreshes the bars and, at most every 100 ms of the platform's millisecond clock, paints
+// the window at once. It runs no messages of its own: the operation goes in steps from the
+// loop that runs the window (its timer, a timer of the caller's, work waited for aside), so
+// the host's loop keeps turning between them and delivers Cancel. Cancelling only raises a
+// flag after the user confirms; the next update (or CheckCancelled) throws "Processing has
+// been cancelled.". The window never closes itself: the caller destroys it.
 class YProgressWindow : public YWindow
 {
 public:
     static constexpr int32_t MaxLevels = 4;
-    // Updates closer together than this pump no messages.
-    static constexpr uint32_t PumpInterval = 100;
+    // Updates closer together than this paint nothing at once.
+    static constexpr uint32_t PaintInterval = 100;
     static constexpr int32_t StatisticsInterval = 1000;
 
     // All levels get the range; level 0 shows the text and starts at the value. The count
@@ -43,12 +45,14 @@ public:
     void SetBarCount(int32_t count);
     int32_t GetBarCount() const noexcept { return m_levelCount; }
     // The level's text line shows the content (the window grows when it needs more room),
-    // painted at once, then the messages waiting are pumped. Throws once the user cancelled;
-    // nothing for a line outside 0..3.
+    // painted at once. Throws once the user cancelled; nothing for a line outside 0..3.
     void SetLineContent(const YContent& content, int32_t line);
 
     // Raised by a confirmed Cancel; callers may read it to leave their loop early.
     const bool* GetCancelFlag() const noexcept { return m_cancelFlag; }
+    // Called once a confirmed Cancel has raised the flag, for callers that do not wait in a
+    // loop of their own.
+    std::function<void()> onCancelled;
     double GetLevelValue(int32_t level) const;
     YProgressBar* GetBar(int32_t level) const;
     YStatic* GetLine(int32_t level) const;
@@ -60,15 +64,11 @@ public:
 
 private:
     // The bars from the deepest shown level up, each with what the level below carries;
-    // then the statistics and the rate-limited pump. Checks for cancelling first when
-    // asked to (the updates' refreshes, not those of the layout pass or the timer, which
-    // must not throw into the window system).
-    void Refresh(bool checkCancelled);
+    // then the statistics. An update's refresh checks for cancelling first and paints at
+    // the rate limit; the layout pass's paints with the pass and must not throw into the
+    // window system.
+    void Refresh(bool update);
     void UpdateStatistics();
-    void Pump();
-    // Paints what is pending of the control at once, then one pass over the GUI's
-    // messages and posted calls.
-    void PaintAndPump(YControl* painted);
     // The window laid out again from its contents' minimal sizes, at the size they need.
     void RelayoutWindow();
     // Lays the window out again when the static's text no longer fits its place, so that
@@ -95,7 +95,7 @@ private:
     double m_values[MaxLevels] = {};
     bool m_ownCancelFlag = false;
     bool* m_cancelFlag = &m_ownCancelFlag;
-    uint32_t m_lastPump = 0;
+    uint32_t m_lastPaint = 0;
     uint8_t m_options = 0;
     bool m_inLayoutPass = false;
 };

@@ -12,7 +12,7 @@ namespace
 // in by its alpha, and the alpha byte becomes the written alpha.
 void StampPixel(YColor& pixel, const YStampColor& c) noexcept
 {
-    uint32_t a = ((uint32_t(c.alpha) + 1) * 255) >> 8;
+    uint32_t a = YColor::ScaleAlpha(c.alpha, 255);
     auto channel = [a](uint8_t p, uint8_t colour)
     {
         uint32_t m = ((uint32_t(p) + 1) * colour) >> 8;
@@ -21,7 +21,7 @@ void StampPixel(YColor& pixel, const YStampColor& c) noexcept
     pixel.blue = channel(pixel.blue, c.blue);
     pixel.green = channel(pixel.green, c.green);
     pixel.red = channel(pixel.red, c.red);
-    pixel.alpha = uint8_t(((uint32_t(c.writtenAlpha) + 1) * 255) >> 8);
+    pixel.alpha = uint8_t(YColor::ScaleAlpha(c.writtenAlpha, 255));
 }
 } // namespace
 
@@ -57,7 +57,7 @@ void YBitmap::StampLine(YPoint from, YPoint to, const YStampColor& colour) noexc
                      {
                          m_pixels[int64_t(y) * m_width + x] =
                              YColor{colour.blue, colour.green, colour.red,
-                                    uint8_t(((uint32_t(colour.writtenAlpha) + 1) * coverage) >> 8)};
+                                    uint8_t(YColor::ScaleAlpha(colour.writtenAlpha, coverage))};
                      });
 }
 

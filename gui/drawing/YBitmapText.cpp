@@ -11,9 +11,7 @@ void YDrawerToYBitmap::AlignedTextOut(YFont* font, YRectangle rectangle, const Y
     if (font == nullptr)
         return;
     const YColor c = colour;
-    const YColor shadow{static_cast<uint8_t>(255 - c.blue), static_cast<uint8_t>(255 - c.green),
-                        static_cast<uint8_t>(255 - c.red),
-                        static_cast<uint8_t>(((c.alpha + 1) * GetTextShadowAlpha()) >> 8)};
+    const YColor shadow = c.Inverted().WithAlphaScaled(GetTextShadowAlpha());
     auto draw = [&](YRectangle r, const YColor& drawn)
     {
         if (drawn.alpha == 0)

@@ -25,11 +25,6 @@ YColor FromBytes(uint32_t value) noexcept
     return YColor{uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
 }
 
-uint8_t Scaled(int32_t alpha, int32_t factor) noexcept
-{
-    return static_cast<uint8_t>(((alpha + 1) * factor) >> 8);
-}
-
 // Restores the drawer's clip rectangle on the way out, also when drawing throws.
 class ClipScope
 {
@@ -81,9 +76,10 @@ void YContentData::Draw(const YContent& content, YDrawer& drawer, const YRectang
         bx = drawer.GetSize(YContentStyle::XBorderInContent);
         by = drawer.GetSize(YContentStyle::YBorderInContent);
     }
-    YColor colour = textColorIndex == OwnColor ? FromBytes(color)
-                                               : drawer.GetColor(ColorNumber(textColorIndex));
-    colour.alpha = Scaled(colour.alpha, textAlpha);
+    const YColor colour =
+        (textColorIndex == OwnColor ? FromBytes(color)
+                                    : drawer.GetColor(ColorNumber(textColorIndex)))
+            .WithAlphaScaled(textAlpha);
     const int32_t stateAlpha = drawer.GetStateAlpha();
     YFont* textFont = drawer.GetFont(font);
 
@@ -138,7 +134,7 @@ void YContentData::Draw(const YContent& content, YDrawer& drawer, const YRectang
                                     textColorIndex == OwnColor ? colour : YColor{});
         return;
     }
-    const uint8_t alpha = Scaled(stateAlpha, imageAlpha);
+    const auto alpha = static_cast<uint8_t>(YColor::ScaleAlpha(stateAlpha, imageAlpha));
     const bool hasText = (flags & HasText) != 0;
     YBaseBitmap* image = (flags & HasImage) != 0 ? ResolveImage(*this, content, drawer) : nullptr;
     if (hasText && image != nullptr)
@@ -194,8 +190,7 @@ void YContentData::DrawImage(YDrawer& drawer, const YRectangle& rectangle, YBase
         auto* mask = dynamic_cast<YAlphaMask*>(image);
         if (mask == nullptr)
             return;
-        YColor colour = drawer.GetColor(ColorNumber(maskColor));
-        colour.alpha = Scaled(colour.alpha, alpha);
+        const YColor colour = drawer.GetColor(ColorNumber(maskColor)).WithAlphaScaled(alpha);
         YBitmap coloured;
         mask->ToColoredBitmap(coloured, colour);
         drawer.AlignedBitBlt(rectangle, &coloured, whole, layout, 255, op);

@@ -78,8 +78,9 @@ bool StandardEnterText(YControl* owner, const YString& message, YString& text)
 // No is the default: every question here is about a loss on the disk.
 bool StandardConfirm(YControl* owner, const YString& question)
 {
-    return YMessageDialogWindow::AskQuestion(YContent::FromText(question, 24), owner, false,
-                                             YString());
+    const std::unique_ptr<YMessageDialogWindow> box =
+        YMessageDialogWindow::MakeQuestion(YContent::FromText(question, 24), owner, false, YString());
+    return box->ShowModal(YControl::KeepOwner) == YMessageDialogWindow::ResultYes;
 }
 
 void StandardShowError(YControl* owner, const YString& message)

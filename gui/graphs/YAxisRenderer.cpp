@@ -210,8 +210,7 @@ void YAxisRenderer::Draw(YAxisRenderer& renderer, YDrawer& drawer, const YRectan
 {
     YAxisLabelList layout;
     renderer.LayoutLabels(drawer, rectangle, orientation, layout, options.gap, 0.0, 1.0);
-    YColor tick = drawer.GetColor(1);
-    tick.alpha = static_cast<uint8_t>(((tick.alpha + 1) * 128) >> 8);
+    const YColor tick = drawer.GetColor(1).WithAlphaScaled(128);
     const int32_t length = options.tickLength;
     for (YAxisRendererLabel* label : layout.labels)
     {

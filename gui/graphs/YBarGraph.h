@@ -78,9 +78,7 @@ public:
         const YRectangle& plot = editor.GetPlotArea();
         const YClipScope scope(drawer, plot);
         const YColor full = GetColor(drawer);
-        YColor even = full, odd = full;
-        even.alpha = static_cast<uint8_t>(((full.alpha + 1) * 100) >> 8);
-        odd.alpha = static_cast<uint8_t>(((full.alpha * 5 + 5) * 16) >> 8);
+        const YColor even = full.WithAlphaScaled(100), odd = full.WithAlphaScaled(80);
         const int32_t baseRow = RowOf(g, plot, baseValue);
         for (int32_t i = 0; i < g.n; ++i)
         {

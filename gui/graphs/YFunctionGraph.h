@@ -39,8 +39,7 @@ public:
         if (m.IsEmpty() || clip.IsEmpty())
             return;
         const YColor line = this->GetColor(drawer);
-        YColor area = line;
-        area.alpha = static_cast<uint8_t>(((line.alpha + 1) * fillOpacity) >> 8);
+        const YColor area = line.WithAlphaScaled(fillOpacity);
         double xmin = 0.0, xmax = 1.0, ymin = 0.0, ymax = 1.0;
         this->GetRanges(xmin, xmax, ymin, ymax);
         if (!(ymin <= ymax))

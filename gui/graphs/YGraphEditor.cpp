@@ -34,18 +34,6 @@ constexpr uint32_t DefaultOptions = YGraphEditor::XZoom | YGraphEditor::YZoom |
 // Least number of blank pixels between two labels of an axis.
 constexpr int32_t LabelGap = 10;
 
-YColor WithAlpha(YColor colour, int32_t alpha, int32_t share)
-{
-    colour.alpha = static_cast<uint8_t>(((alpha + 1) * share) >> 8);
-    return colour;
-}
-
-YColor Inverted(YColor colour)
-{
-    return YColor{static_cast<uint8_t>(255 - colour.blue), static_cast<uint8_t>(255 - colour.green),
-                  static_cast<uint8_t>(255 - colour.red), colour.alpha};
-}
-
 int32_t RoundHalfUp(double value)
 {
     int32_t pixel = 0;
@@ -310,7 +298,7 @@ void YGraphEditor::DrawInfoText(YDrawer& drawer, YPoint point, const YString& te
     YFont* font = drawer.GetFont(YGraphLabels::Font);
     if (font == nullptr || text.Length() == 0)
         return;
-    const YColor textColour = colour.alpha != 0 ? colour : Inverted(drawer.GetColor(1));
+    const YColor textColour = colour.alpha != 0 ? colour : drawer.GetColor(1).Inverted();
     // The text's lines, measured one by one.
     int32_t width = 0, height = 0;
     std::u16string line;
@@ -330,7 +318,7 @@ void YGraphEditor::DrawInfoText(YDrawer& drawer, YPoint point, const YString& te
     constexpr int32_t border = 2;
     const YRectangle box =
         GetInfoTextRectangle(point, YSize{width + 2 * border, height + 2 * border});
-    DrawInfoBox(drawer, text, Inverted(textColour), textColour, font, box);
+    DrawInfoBox(drawer, text, textColour.Inverted(), textColour, font, box);
 }
 
 void YGraphEditor::DrawInfoBox(YDrawer& drawer, const YString& text, const YColor& fill,
@@ -343,7 +331,7 @@ void YGraphEditor::DrawInfoBox(YDrawer& drawer, const YString& text, const YColo
     // An opaque outline is copied: the blend would round it a step darker.
     drawer.Rectangle(box, shade, fill.alpha == 255 ? YColorOp::Copy : YColorOp::Alphablend);
     drawer.FillRectangle(YRectangle{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
-                         WithAlpha(shade, fill.alpha, 100), YColorOp::Alphablend);
+                         shade.WithAlphaScaled(100), YColorOp::Alphablend);
     if (font != nullptr)
         drawer.AlignedTextOut(font,
                               YRectangle{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
@@ -759,9 +747,9 @@ void YGraphEditor::Paint(YDrawer& drawer)
         return;
     YColor base{};
     GetStateColor(base, 1);
-    const int32_t a = base.alpha;
-    YGraphPaintColors colours{WithAlpha(base, a, 150), WithAlpha(Inverted(base), a, 120),
-                              WithAlpha(Inverted(base), a, 50), drawer.GetFont(YGraphLabels::Font)};
+    YGraphPaintColors colours{base.WithAlphaScaled(150), base.Inverted().WithAlphaScaled(120),
+                              base.Inverted().WithAlphaScaled(50),
+                              drawer.GetFont(YGraphLabels::Font)};
     if (HasOption(AxisLines))
     {
         if (HasOption(BottomLabels))
@@ -1208,7 +1196,7 @@ void YGraphEditor::PaintZoomRectangle(YDrawer& drawer)
 void YDrawSelectionRectangle(YDrawer& drawer, const YRectangle& rectangle, int32_t number)
 {
     const YColor fill = drawer.GetColor(number);
-    drawer.FillRectangle(rectangle, WithAlpha(fill, fill.alpha, 50), YColorOp::Alphablend);
+    drawer.FillRectangle(rectangle, fill.WithAlphaScaled(50), YColorOp::Alphablend);
     // The outline is a near-black made from the number's own bytes, drawn opaque.
     YColor outline = YGraphLabels::ColorOfBytes(static_cast<uint32_t>(number));
     outline.alpha = 255;

@@ -45,8 +45,7 @@ public:
         int32_t column = 0;
         if (this->value == nullptr || !YGraphPixel::Round(LinePixel(), column))
             return;
-        YColor colour = this->GetColor(drawer);
-        colour.alpha = static_cast<uint8_t>(((colour.alpha + 1) * 120) >> 8);
+        const YColor colour = this->GetColor(drawer).WithAlphaScaled(120);
         const YRectangle& plot = editor.GetPlotArea();
         const auto line = [&](int32_t x, const YColor& c)
         {
@@ -57,8 +56,7 @@ public:
         line(column, colour);
         if (this->HasFlag(Flags::WideFlag))
         {
-            YColor side = colour;
-            side.alpha = static_cast<uint8_t>(((colour.alpha + 1) * 128) >> 8);
+            const YColor side = colour.WithAlphaScaled(128);
             line(column - 1, side);
             line(column + 1, side);
         }

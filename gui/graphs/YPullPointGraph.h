@@ -663,10 +663,7 @@ template <class List> void YPullPointGraph<List>::Paint(YGraphEditor& editor, YD
     drawer.SetClipRectangle(YRectangle{
         std::max(savedClip.left, overlay.left), std::max(savedClip.top, overlay.top),
         std::min(savedClip.right, overlay.right), std::min(savedClip.bottom, overlay.bottom)});
-    YColor base = this->GetColor(drawer);
-    base.blue = uint8_t(255 - base.blue);
-    base.green = uint8_t(255 - base.green);
-    base.red = uint8_t(255 - base.red);
+    const YColor base = this->GetColor(drawer).Inverted();
     const int32_t stateAlpha = drawer.GetStateAlpha();
     const int32_t disabledAlpha = (stateAlpha * 51) >> 8;
     {
@@ -720,10 +717,10 @@ template <class List> void YPullPointGraph<List>::Paint(YGraphEditor& editor, YD
                 above = false;
                 bottom = py + RoundHalfUp(r + 50 - d * 80.0);
             }
-            YColor colour = i < YPullPointColorCount && YPullPointColors[i].alpha != 0
-                                ? YPullPointColors[i]
-                                : base;
-            colour.alpha = uint8_t(((colour.alpha + 1) * ((a * 221) >> 8)) >> 8);
+            const YColor colour =
+                (i < YPullPointColorCount && YPullPointColors[i].alpha != 0 ? YPullPointColors[i]
+                                                                            : base)
+                    .WithAlphaScaled((a * 221) >> 8);
             if (p.enabled)
             {
                 if (YPullPointHasQ(p.type))

@@ -20,14 +20,14 @@
 // The weight of a colour of alpha a at coverage k: exactly a at k = 255.
 constexpr uint32_t YColorWeight(uint32_t alpha, uint32_t coverage) noexcept
 {
-    return ((alpha + 1) * coverage) >> 8;
+    return YColor::ScaleAlpha(alpha, coverage);
 }
 
 // The weight of a source pixel of alpha s under the drawing's alpha: exactly s
 // at alpha 255.
 constexpr uint32_t YSourceWeight(uint32_t alpha, uint32_t sourceAlpha) noexcept
 {
-    return (alpha * (sourceAlpha + 1)) >> 8;
+    return YColor::ScaleAlpha(sourceAlpha, alpha);
 }
 
 namespace YColorOpDetail

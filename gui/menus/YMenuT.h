@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/YContentMeasuring.h"
 #include "gui/YStyle.h"
@@ -65,6 +66,13 @@ public:
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
     // Runs the menu at the pointer until it ends (KeepOwner keeps the owner and style).
     int32_t ShowModal(YControl* owner) override;
+    // Shows the menu at the pointer and returns at once; then hears 1 when an item was chosen
+    // (chosenItem and chosenTag tell) and 2 otherwise.
+    void ShowModal(YControl* owner, YModalContinuation then) override;
+    // The same for a menu made for this one showing: it goes after the continuation, or with
+    // the owner.
+    static void ShowModalOnce(std::unique_ptr<YMenuT> menu, YControl* owner,
+                              YModalContinuation then);
     void ShowModeless(YControl* owner) override;
     void DrawItemContent(YDrawer& drawer, const YContent& content, const YRectangle& rectangle,
                          YDrawState state, int32_t index) override;
@@ -93,6 +101,8 @@ private:
 
     // Steps 1 to 4 of showing: style, size, place at the pointer, a fresh choice.
     void PrepareShowing(YControl* owner);
+    // The menu window's continuation that tells then whether an item was chosen.
+    YModalContinuation ChoiceOf(YModalContinuation then);
     YBitmap* ArrowIcon() const;
     // Where the press that started the current drag began inside the menu.
     bool m_pressedInside = false;
@@ -239,6 +249,33 @@ template <class Items> int32_t YMenuT<Items>::ShowModal(YControl* owner)
     if (!alive.IsAlive())
         return 2;
     return chosenItem != nullptr ? 1 : 2;
+}
+
+template <class Items> void YMenuT<Items>::ShowModal(YControl* owner, YModalContinuation then)
+{
+    PrepareShowing(owner);
+    GetMenuWindow()->ShowModal(owner, ChoiceOf(std::move(then)));
+}
+
+template <class Items>
+void YMenuT<Items>::ShowModalOnce(std::unique_ptr<YMenuT> menu, YControl* owner,
+                                  YModalContinuation then)
+{
+    YMenuT& shown = *menu;
+    shown.PrepareShowing(owner);
+    YControl::ShowModalOnce(std::move(menu), *shown.GetMenuWindow(), owner,
+                            shown.ChoiceOf(std::move(then)));
+}
+
+template <class Items> YModalContinuation YMenuT<Items>::ChoiceOf(YModalContinuation then)
+{
+    // Runs only while the menu's window, which goes with the menu, is there. An item whose
+    // tag is -1 was still chosen: the chosen item tells.
+    return [this, then = std::move(then)](int32_t)
+    {
+        if (then)
+            then(chosenItem != nullptr ? 1 : 2);
+    };
 }
 
 template <class Items> void YMenuT<Items>::ShowModeless(YControl* owner)

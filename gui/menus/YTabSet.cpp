@@ -400,9 +400,7 @@ void YTabSet::Paint(YDrawer& drawer)
     const bool ownType = GetControlType() == YControlTypeTabSet;
     if (!ownType)
     {
-        YColor faint = colour;
-        faint.alpha = static_cast<uint8_t>((colour.alpha + 1) * 30 / 256);
-        drawer.FillRectangle(clip, faint, YColorOp::Alphablend);
+        drawer.FillRectangle(clip, colour.WithAlphaScaled(30), YColorOp::Alphablend);
     }
     const YRectangle& c = GetClientRect();
     const int32_t height = GetCurrentSize().height;

@@ -176,8 +176,7 @@ bool YEnvelopeGraph::DrawPresetPreview(YEnvelopePresetBase& part, YXMLItem& pres
     drawer.SetState(control.GetDrawState());
     drawer.SetTargetBitmap(&bitmap);
     drawer.SetClipRectangle(YRectangle{0, 0, size.width - 1, size.height - 1});
-    YColor faint = frame;
-    faint.alpha = static_cast<uint8_t>(((frame.alpha + 1) * 32) >> 8);
+    const YColor faint = frame.WithAlphaScaled(32);
     drawer.Rectangle(YRectangle{0, 0, size.width - 1, size.height - 1}, faint, YColorOp::Copy);
     shown.DrawCurve(drawer, YColorOp::Overlay);
     return true;

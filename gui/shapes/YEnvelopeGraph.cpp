@@ -28,12 +28,6 @@ int32_t Round(double value)
     return YGraphPixel::Round(value, pixel) ? pixel : 0;
 }
 
-YColor WithAlphaOf(YColor colour, int32_t alpha, int32_t share)
-{
-    colour.alpha = uint8_t(((alpha + 1) * share) >> 8);
-    return colour;
-}
-
 YRectangle Intersect(const YRectangle& a, const YRectangle& b)
 {
     return YRectangle{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -234,8 +228,8 @@ void YEnvelopeGraph::Paint(YGraphEditor& editor, YDrawer& drawer)
     Colours colours;
     const YColor c = GetColor(drawer);
     colours.alpha = c.alpha;
-    colours.c200 = WithAlphaOf(c, c.alpha, 200);
-    colours.c100 = WithAlphaOf(c, c.alpha, 100);
+    colours.c200 = c.WithAlphaScaled(200);
+    colours.c100 = c.WithAlphaScaled(100);
     colours.dark = colours.c100;
     {
         const int32_t m = std::max({c.red, c.green, c.blue});

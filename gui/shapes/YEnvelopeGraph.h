@@ -176,7 +176,7 @@ private:
     bool OnWheel(YGraphEditor& editor, const YControlEvent& event, YPoint p);
     bool OnKeyRelease(YGraphEditor& editor, const YControlEvent& event);
     bool PostPending();
-    // Runs the point menu for the listed points at the pointer.
+    // Shows the point menu for the listed points (which it takes) at the pointer and returns.
     void RunMenu(YGraphEditor& editor, YPoint pointer, YList<YEnvelope::Point*>& points,
                  bool offerInsert);
     // A value of the envelope's range moved to the editor's grid.

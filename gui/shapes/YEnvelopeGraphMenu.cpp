@@ -178,6 +178,15 @@ YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor* editor, YEnvelopeGraph* gra
     YRunGuarded("YEnvelopeGraphMenu::YEnvelopeGraphMenu", [&] { Build(offerInsert); });
 }
 
+YEnvelopeGraphMenu::YEnvelopeGraphMenu(YGraphEditor* editor, YEnvelopeGraph* graph, YPoint mouse,
+                                       YList<Point*>&& points, bool offerInsert)
+    : YWindowMenu(YString::FromAnsi("EnvelopeMenu")), m_editor(editor), m_graph(graph),
+      m_envelope(graph->GetEnvelope()), m_keptPoints(std::move(points)), m_points(&m_keptPoints),
+      m_mouse(mouse)
+{
+    YRunGuarded("YEnvelopeGraphMenu::YEnvelopeGraphMenu", [&] { Build(offerInsert); });
+}
+
 YEnvelopeGraphMenu::~YEnvelopeGraphMenu() = default;
 
 void YEnvelopeGraphMenu::Build(bool offerInsert)
@@ -343,21 +352,40 @@ void YEnvelopeGraphMenu::BuildPanels()
 
 // --- The run
 
+YModalContinuation YEnvelopeGraphMenu::PrepareExecution()
+{
+    UpdateMinimalSizes();
+    YPoint cursor{0, 0};
+    YWindows* windows = YWindows::GetGlobal();
+    if (windows != nullptr && windows->GetWindowSystem()->GetCursorPosition(cursor))
+        MoveToScreenPosition(cursor);
+    // Runs only while the menu and the editor it was shown over are there.
+    return [this](int32_t result)
+    {
+        YRunGuarded("YEnvelopeGraphMenu::ExecuteMenu",
+                    [&]
+                    {
+                        if (result == InsertResult)
+                            m_graph->AddPoint(*m_editor, m_mouse.x, m_mouse.y, 0);
+                        else if (result == ClearResult)
+                            ClearPoints();
+                    });
+    };
+}
+
 void YEnvelopeGraphMenu::ExecuteMenu()
+{
+    YRunGuarded("YEnvelopeGraphMenu::ExecuteMenu",
+                [&] { ShowModal(m_editor, PrepareExecution()); });
+}
+
+void YEnvelopeGraphMenu::ExecuteMenuOnce(std::unique_ptr<YEnvelopeGraphMenu> menu)
 {
     YRunGuarded("YEnvelopeGraphMenu::ExecuteMenu",
                 [&]
                 {
-                    UpdateMinimalSizes();
-                    YPoint cursor{0, 0};
-                    YWindows* windows = YWindows::GetGlobal();
-                    if (windows != nullptr && windows->GetWindowSystem()->GetCursorPosition(cursor))
-                        MoveToScreenPosition(cursor);
-                    const int32_t result = ShowModal(m_editor);
-                    if (result == InsertResult)
-                        m_graph->AddPoint(*m_editor, m_mouse.x, m_mouse.y, 0);
-                    else if (result == ClearResult)
-                        ClearPoints();
+                    YEnvelopeGraphMenu& shown = *menu;
+                    ShowModalOnce(std::move(menu), shown.m_editor, shown.PrepareExecution());
                 });
 }
 
@@ -539,16 +567,23 @@ void YEnvelopeGraphMenu::OnUnitsMenu(const YOnClickParams& click)
             auto* button = dynamic_cast<YControl*>(click.sender);
             const bool yAxis = button != nullptr && button->GetProperty(0) == 1;
             int32_t& units = yAxis ? m_envelope->OverrideUnitsY : m_envelope->OverrideUnitsX;
-            YMenu popup(this, YString::FromAnsi("UnitsMenu"));
-            popup.AddItem(new YMenuItem(T("Disable"), units == 0 ? IconCheckOn : IconCheckOff, 0));
+            auto popup = std::make_unique<YMenu>(this, YString::FromAnsi("UnitsMenu"));
+            popup->AddItem(
+                new YMenuItem(T("Disable"), units == 0 ? IconCheckOn : IconCheckOff, 0));
             for (int32_t n = 3; n <= 16; ++n)
-                popup.AddItem(new YMenuItem(YString::FromInteger(n),
-                                            units == n ? IconCheckOn : IconCheckOff, n));
-            if (popup.ShowModal(this) != 1 || popup.chosenTag < 0)
-                return;
-            units = popup.chosenTag < 3 ? 0 : int32_t(popup.chosenTag);
-            m_graph->ApplyUnits(*m_editor);
-            m_editor->Invalidate();
+                popup->AddItem(new YMenuItem(YString::FromInteger(n),
+                                             units == n ? IconCheckOn : IconCheckOff, n));
+            // The choice acts while this menu, which the units belong to, is there.
+            const YMenu& chosen = *popup;
+            YMenu::ShowModalOnce(std::move(popup), this,
+                                 [this, &units, &chosen](int32_t result)
+                                 {
+                                     if (result != 1 || chosen.chosenTag < 0)
+                                         return;
+                                     units = chosen.chosenTag < 3 ? 0 : int32_t(chosen.chosenTag);
+                                     m_graph->ApplyUnits(*m_editor);
+                                     m_editor->Invalidate();
+                                 });
         });
 }
 
@@ -569,6 +604,6 @@ void YEnvelopeGraphMenu::OnStepSequencer(const YOnClickParams&)
 void YEnvelopeGraph::RunMenu(YGraphEditor& editor, YPoint pointer, YList<YEnvelope::Point*>& points,
                              bool offerInsert)
 {
-    YEnvelopeGraphMenu menu(&editor, this, pointer, &points, offerInsert);
-    menu.ExecuteMenu();
+    YEnvelopeGraphMenu::ExecuteMenuOnce(std::make_unique<YEnvelopeGraphMenu>(
+        &editor, this, pointer, std::move(points), offerInsert));
 }

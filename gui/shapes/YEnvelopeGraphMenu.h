@@ -23,7 +23,7 @@ class YSelector;
 // listed points (their segment type with its icon, lock, smoothing switches), the
 // envelope's drawing and snapping switches with their grid units, and the point commands.
 // Every control acts on the envelope at once; "Insert point" and "Clear points" close the
-// window and are carried out by ExecuteMenu after it closed.
+// window and are carried out once it closed.
 class YEnvelopeGraphMenu : public YWindowMenu
 {
 public:
@@ -34,10 +34,17 @@ public:
     // The listed points (in envelope order) belong to the caller and outlive the menu.
     YEnvelopeGraphMenu(YGraphEditor* editor, YEnvelopeGraph* graph, YPoint mouse,
                        YList<YEnvelope::Point*>* points, bool offerInsert);
+    // The menu keeps the listed points.
+    YEnvelopeGraphMenu(YGraphEditor* editor, YEnvelopeGraph* graph, YPoint mouse,
+                       YList<YEnvelope::Point*>&& points, bool offerInsert);
     ~YEnvelopeGraphMenu() override;
 
-    // Shows the menu modally at the mouse cursor and carries out its result.
+    // Shows the menu modally at the mouse cursor and returns at once; its result is carried
+    // out once it closed (while the editor is there).
     void ExecuteMenu();
+    // The same for a menu made for this one showing, which goes afterwards (or with the
+    // editor).
+    static void ExecuteMenuOnce(std::unique_ptr<YEnvelopeGraphMenu> menu);
     // Posts the graph's OnChange (the graph as sender) and OnChange2 (the menu as sender),
     // then repaints the editor.
     void PostChange() override;
@@ -100,10 +107,13 @@ private:
     // Sets or clears the flag bit on every listed point as the box says.
     void SetFlagOfPoints(const char* where, uint8_t flag, const YCheckBox* box);
     void ClearPoints();
+    // Moves the menu to the mouse cursor; the continuation that carries out its result.
+    YModalContinuation PrepareExecution();
 
     YGraphEditor* m_editor;
     YEnvelopeGraph* m_graph;
     YEnvelope* m_envelope;
+    YList<YEnvelope::Point*> m_keptPoints;
     YList<YEnvelope::Point*>* m_points;
     YPoint m_mouse;
     int32_t m_lockedCount = 0;

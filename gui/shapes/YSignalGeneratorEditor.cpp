@@ -571,9 +571,7 @@ void YSignalGeneratorEditor::DrawShapePreview(YBitmap& bitmap, int32_t shape)
     drawer.SetClipRectangle(YRectangle{0, 0, PreviewWidth - 1, PreviewHeight - 1});
     const YColor c = drawer.GetColor(1);
     const YColor background = YColor::FromRGBA(c.red, c.green, c.blue, 0);
-    const YColor fill =
-        YColor::FromRGBA(static_cast<uint8_t>(255 - c.red), static_cast<uint8_t>(255 - c.green),
-                         static_cast<uint8_t>(255 - c.blue), c.alpha);
+    const YColor fill = c.Inverted();
     const YColor line = YColor::FromRGBA(c.red, c.green, c.blue, 255);
     std::fill_n(bitmap.GetPixels(), PreviewWidth * PreviewHeight, background);
     const float* table = YSignalGeneratorShapes::BasicShape(shape);

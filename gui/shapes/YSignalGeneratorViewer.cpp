@@ -33,15 +33,6 @@ void YSignalGeneratorViewer::GetMinimalSize(int32_t& width, int32_t& height)
     height = ScaleSizeY(92);
 }
 
-namespace
-{
-YColor WithAlphaOf(YColor colour, uint32_t alpha, uint32_t scale)
-{
-    colour.alpha = static_cast<uint8_t>(((alpha + 1) * scale) >> 8);
-    return colour;
-}
-} // namespace
-
 void YSignalGeneratorViewer::Paint(YDrawer& drawer)
 {
     const YRectangle rect = GetRect();
@@ -49,9 +40,9 @@ void YSignalGeneratorViewer::Paint(YDrawer& drawer)
     if (r < l || b < t)
         return;
     const YColor base = drawer.GetColor(1);
-    const YColor zeroColour = WithAlphaOf(base, base.alpha, 80);
-    const YColor fillColour = WithAlphaOf(base, base.alpha, 100);
-    const YColor curveColour = WithAlphaOf(base, base.alpha, 200);
+    const YColor zeroColour = base.WithAlphaScaled(80);
+    const YColor fillColour = base.WithAlphaScaled(100);
+    const YColor curveColour = base.WithAlphaScaled(200);
 
     const int32_t midY = ((t + 1) + (b - 1)) / 2;
     drawer.MoveTo(YPoint{l + 5, midY});

@@ -92,8 +92,7 @@ void YStepSequencerGraph::Paint(YGraphEditor& editor, YDrawer& drawer)
     if (clip.IsEmpty())
         return;
     const YColor full = GetColor(drawer);
-    YColor fill = full;
-    fill.alpha = static_cast<uint8_t>(((full.alpha + 1) * 100) >> 8);
+    const YColor fill = full.WithAlphaScaled(100);
     int32_t baseRow = plot.bottom;
     YGraphPixel::Round(CurveRow(plot, window, (baseValue + 1.0) / 2.0), baseRow);
     // The plot's width in pixels: the last column's sample stays inside the curve.

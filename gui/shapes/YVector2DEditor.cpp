@@ -164,8 +164,7 @@ void YVector2DEditor::Paint(YDrawer& drawer)
     const int32_t radius = std::min(size.width, size.height) / 2;
     const YPoint centre = Centre();
     const YColor colour = drawer.GetColor(1);
-    YColor faint = colour;
-    faint.alpha = static_cast<uint8_t>(((colour.alpha + 1) * 120) >> 8);
+    const YColor faint = colour.WithAlphaScaled(120);
     drawer.FillCircle(centre, 3, faint, YColorOp::Alphablend);
     drawer.Circle(centre, radius, faint, YColorOp::Alphablend);
     const YVector2D vector = *m_vector;

@@ -99,14 +99,6 @@ int32_t YSTMLContext::ScaleY(int32_t value) const
 
 // Colours.
 
-YColor YSTMLInvertRGB(YColor colour)
-{
-    colour.red = static_cast<uint8_t>(255 - colour.red);
-    colour.green = static_cast<uint8_t>(255 - colour.green);
-    colour.blue = static_cast<uint8_t>(255 - colour.blue);
-    return colour;
-}
-
 YColor YSTMLInvertValue(YColor colour)
 {
     uint8_t hue = 0;
@@ -160,18 +152,15 @@ bool YSTMLItem::DrawBackground(const YSTMLContext& context, YRectangle r, bool i
     YDrawer& drawer = context.drawer;
     YColor text = drawer.GetColor(0);
     if (inverted)
-        text = YSTMLInvertRGB(text);
+        text = text.Inverted();
     if (invert != 0)
     {
-        YColor c = text;
-        c.alpha = YSTMLScaleAlpha(c.alpha, 255);
-        YSTMLFillGradient(drawer, r, c);
+        YSTMLFillGradient(drawer, r, text.WithAlphaScaled(255));
         return !inverted;
     }
     if (border > 0)
     {
-        YColor b = text;
-        b.alpha = YSTMLScaleAlpha(b.alpha, borderAlpha);
+        const YColor b = text.WithAlphaScaled(borderAlpha);
         // Lines past the point where the rectangle vanished would draw nothing.
         for (int32_t i = 0; i < border && !r.IsEmpty(); ++i)
         {
@@ -184,9 +173,7 @@ bool YSTMLItem::DrawBackground(const YSTMLContext& context, YRectangle r, bool i
     }
     if (fillAlpha != 0)
     {
-        YColor c = text;
-        c.alpha = YSTMLScaleAlpha(c.alpha, fillAlpha);
-        YSTMLFillGradient(drawer, r, c);
+        YSTMLFillGradient(drawer, r, text.WithAlphaScaled(fillAlpha));
         return inverted;
     }
     if (fill.alpha != 0)

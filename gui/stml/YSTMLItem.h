@@ -139,13 +139,6 @@ public:
 
 // Colour helpers of the items.
 
-// ((alpha + 1) x factor) >> 8.
-inline uint8_t YSTMLScaleAlpha(int32_t alpha, int32_t factor)
-{
-    return static_cast<uint8_t>(((alpha + 1) * factor) >> 8);
-}
-// Red, green and blue replaced by 255 minus themselves.
-YColor YSTMLInvertRGB(YColor colour);
 // The brightness (HSV value) turned over, hue, saturation and alpha kept.
 YColor YSTMLInvertValue(YColor colour);
 // The middle colour of a background or bar gradient: the largest channel m

@@ -128,13 +128,11 @@ YSize YSTMLLine::GetObjectSize(const YSTMLContext&) const
 
 void YSTMLLine::DrawObject(const YSTMLContext& context, const YRectangle& r, bool inverted) const
 {
-    YColor c = context.drawer.GetColor(color);
-    uint8_t a = YSTMLScaleAlpha(c.alpha, alpha);
-    if (a == 0)
+    YColor c = context.drawer.GetColor(color).WithAlphaScaled(alpha);
+    if (c.alpha == 0)
         return;
-    c.alpha = a;
     if (inverted)
-        c = YSTMLInvertRGB(c);
+        c = c.Inverted();
     int64_t y = (int64_t(r.top) + r.bottom - size) / 2;
     context.drawer.FillRectangle(YRectangle{YSTMLHold(int64_t(r.left) + hspace), YSTMLHold(y),
                                             YSTMLHold(int64_t(r.right) - hspace),

@@ -99,8 +99,8 @@ private:
         if (current.object != nullptr)
             return;
         YDrawer& drawer = m_context.drawer;
-        color = current.color == -1 ? m_context.defaultColor : drawer.GetColor(current.color);
-        color.alpha = YSTMLScaleAlpha(color.alpha, current.alpha);
+        color = (current.color == -1 ? m_context.defaultColor : drawer.GetColor(current.color))
+                    .WithAlphaScaled(current.alpha);
         font = drawer.GetFont(current.font == -1 ? m_context.defaultFont : current.font);
     }
 
@@ -479,7 +479,7 @@ void YSTMLParagraph::Draw(const YSTMLContext& context, const YRectangle& r, bool
     YDrawer& drawer = context.drawer;
     YColor boxes = drawer.GetColor(0);
     if (inverted)
-        boxes = YSTMLInvertRGB(boxes);
+        boxes = boxes.Inverted();
     bool content = DrawBackground(context, r, inverted, 0, 255);
 
     YSTMLRunCursor& cursor = lines.Cursor();

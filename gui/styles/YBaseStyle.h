@@ -188,8 +188,9 @@ public:
         return &m_mainColors[index < 0 ? 0 : index > 3 ? 3 : index];
     }
     // The configuration window of the main colours and the definition files, modal over
-    // the current owner; true when it changed the style.
-    bool ShowConfigurationDialog(YControl* parent) override;
+    // the current owner; then hears true when it changed the style.
+    void ShowConfigurationDialog(YControl* parent,
+                                 std::function<void(bool changed)> then) override;
 
 protected:
     // An icon or bitmap as a content measures it.

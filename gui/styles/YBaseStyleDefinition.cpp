@@ -58,27 +58,22 @@ YString Joined(const char* prefix, const YString& name)
     return YString::Concat(YString::FromLiteral(prefix), name);
 }
 
-void InvertColor(YColor& colour)
-{
-    colour.blue = static_cast<uint8_t>(255 - colour.blue);
-    colour.green = static_cast<uint8_t>(255 - colour.green);
-    colour.red = static_cast<uint8_t>(255 - colour.red);
-}
-
 // Blue, green and red turned over, alpha kept; an indexed picture's palette.
 void InvertColors(YBitmap& bitmap)
 {
     if (bitmap.IsIndexed())
     {
+        YColor* palette = bitmap.GetPalette();
         for (int32_t i = 0; i < 256; ++i)
-            InvertColor(bitmap.GetPalette()[i]);
+            palette[i] = palette[i].Inverted();
         return;
     }
-    if (bitmap.GetPixels() == nullptr)
+    YColor* pixels = bitmap.GetPixels();
+    if (pixels == nullptr)
         return;
     int64_t count = int64_t(bitmap.GetWidth()) * bitmap.GetHeight();
     for (int64_t i = 0; i < count; ++i)
-        InvertColor(bitmap.GetPixels()[i]);
+        pixels[i] = pixels[i].Inverted();
     bitmap.ReleaseSystemBitmap();
 }
 

@@ -1,6 +1,8 @@
 #include "gui/styles/YStyleConfiguration.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "foundation/YContent.h"
 #include "foundation/YDebugLog.h"
@@ -301,9 +303,15 @@ bool YPresetTraits<YBaseStyleConfiguration>::MakeRow(YXMLItem& preset, void* con
                                                      *static_cast<YContent*>(content));
 }
 
-bool YBaseStyle::ShowConfigurationDialog(YControl* parent)
+void YBaseStyle::ShowConfigurationDialog(YControl* parent,
+                                         std::function<void(bool changed)> then)
 {
-    YBaseStyleConfiguration window(parent, this, false);
-    window.ShowModal(YControl::KeepOwner);
-    return window.IsChanged();
+    auto window = std::make_unique<YBaseStyleConfiguration>(parent, this, false);
+    YBaseStyleConfiguration* shown = window.get();
+    YControl::ShowModalOnce(std::move(window), YControl::KeepOwner,
+                            [shown, then = std::move(then)](int32_t)
+                            {
+                                if (then)
+                                    then(shown->IsChanged());
+                            });
 }

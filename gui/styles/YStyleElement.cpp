@@ -144,7 +144,7 @@ void YStyleImageAttributes::Read(const YXMLItem& item, const YStyleImageAttribut
 
 YColor YColorTowardMain(YColor colour, YColor mainColour, uint8_t amount, bool withSaturation)
 {
-    const uint32_t a = ((uint32_t(mainColour.alpha) + 1) * amount) >> 8;
+    const uint32_t a = YColor::ScaleAlpha(mainColour.alpha, amount);
     uint8_t mainHue;
     uint8_t mainSaturation;
     uint8_t mainValue;
@@ -209,8 +209,7 @@ void YStyleImageLayer::Read(const YXMLItem& item, YBaseStyle& style,
         const uint8_t amount = params.changeColorToMain[i];
         if (amount == 0)
             continue;
-        YColor mainColour = style.GetMainColor(i);
-        mainColour.alpha = uint8_t(((uint32_t(mainColour.alpha) + 1) * amount) >> 8);
+        const YColor mainColour = style.GetMainColor(i).WithAlphaScaled(amount);
         if (params.colorizeWithSaturation != 0)
             bitmap.ColorizeToHueAndSaturation(mainColour);
         else
@@ -321,12 +320,6 @@ YSize YStyleImage::RequestedSize() const
 
 namespace
 {
-YColor WithStateAlpha(YColor colour, uint8_t stateAlpha)
-{
-    colour.alpha = YStyleAlpha(colour.alpha, stateAlpha);
-    return colour;
-}
-
 // The round corners fit the rectangle: at most half its smaller side.
 int32_t FittingCorner(int32_t corner, const YRectangle& r)
 {
@@ -359,14 +352,14 @@ void YStyleImage::DrawFill(YDrawer& drawer, const YRectangle& r, uint8_t stateAl
     {
         const int32_t corner = FittingCorner(cornerSize, r);
         if (color.alpha != 0)
-            drawer.FillRoundRectangle(r, corner, WithStateAlpha(color, stateAlpha), op);
+            drawer.FillRoundRectangle(r, corner, color.WithAlphaScaled(stateAlpha), op);
         if (rectangleColor.alpha != 0)
-            drawer.RoundRectangle(r, corner, WithStateAlpha(rectangleColor, stateAlpha), op);
+            drawer.RoundRectangle(r, corner, rectangleColor.WithAlphaScaled(stateAlpha), op);
         return;
     }
     if (color.alpha != 0)
     {
-        const YColor fill = WithStateAlpha(color, stateAlpha);
+        const YColor fill = color.WithAlphaScaled(stateAlpha);
         if (!gradientAllowed || gradient == 0)
             drawer.FillRectangle(r, fill, op);
         else
@@ -381,7 +374,7 @@ void YStyleImage::DrawFill(YDrawer& drawer, const YRectangle& r, uint8_t stateAl
         }
     }
     if (rectangleColor.alpha != 0)
-        drawer.Rectangle(r, WithStateAlpha(rectangleColor, stateAlpha), op);
+        drawer.Rectangle(r, rectangleColor.WithAlphaScaled(stateAlpha), op);
 }
 
 void YStyleImage::Draw(YDrawer& drawer, YRectangle r, uint8_t stateAlpha) const
@@ -391,10 +384,11 @@ void YStyleImage::Draw(YDrawer& drawer, YRectangle r, uint8_t stateAlpha) const
     if (const YStyleImageLayer* layer = FindLayer(w, h))
     {
         YBitmap* bitmap = const_cast<YBitmap*>(&layer->bitmap);
+        const auto shown = static_cast<uint8_t>(YColor::ScaleAlpha(alpha, stateAlpha));
         YDrawBitmapWithBorders(
             drawer, r, bitmap, YRectangle{0, 0, bitmap->GetWidth() - 1, bitmap->GetHeight() - 1},
             YPoint{layer->params.hCorner, layer->params.vCorner}, layer->params.fill,
-            layer->params.hFill, layer->params.vFill, YStyleAlpha(alpha, stateAlpha), op);
+            layer->params.hFill, layer->params.vFill, shown, op);
     }
     r.left = Clamped(int64_t(r.left) + rectangleBorderX);
     r.right = Clamped(int64_t(r.right) - rectangleBorderX);
@@ -411,9 +405,10 @@ void YStyleImage::DrawAligned(YDrawer& drawer, YRectangle r, YImageAlignment ali
     if (const YStyleImageLayer* layer = FindLayer(w, h))
     {
         YBitmap* bitmap = const_cast<YBitmap*>(&layer->bitmap);
+        const auto shown = static_cast<uint8_t>(YColor::ScaleAlpha(alpha, stateAlpha));
         drawer.AlignedBitBlt(r, bitmap,
                              YRectangle{0, 0, bitmap->GetWidth() - 1, bitmap->GetHeight() - 1},
-                             alignment, YStyleAlpha(alpha, stateAlpha), op);
+                             alignment, shown, op);
     }
     DrawFill(drawer, r, stateAlpha, false);
 }

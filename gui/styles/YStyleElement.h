@@ -216,12 +216,6 @@ public:
                      YDrawState state) const;
 };
 
-// ((a + 1) * s) >> 8: an alpha under a state alpha.
-constexpr uint8_t YStyleAlpha(uint8_t alpha, uint8_t stateAlpha) noexcept
-{
-    return uint8_t(((uint32_t(alpha) + 1) * stateAlpha) >> 8);
-}
-
 // The colour re-coloured toward the main colour at the amount: the main
 // colour's hue (and its saturation with withSaturation, else the colour's
 // own) at the colour's value, mixed in by the amount.

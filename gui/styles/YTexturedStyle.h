@@ -70,8 +70,9 @@ public:
     // The base settings and "Style", the name of the style file loaded.
     void StoreSettings(YXMLItem& settings) override;
     // The window of the style files, the scale factors and the main colours, modal over
-    // the parent; true when it changed the style.
-    bool ShowConfigurationDialog(YControl* parent) override;
+    // the parent; then hears true when it changed the style.
+    void ShowConfigurationDialog(YControl* parent,
+                                 std::function<void(bool changed)> then) override;
 
     // The base definition, then (the first time) the renderer, then every
     // control type's elements, the control sizes they ask for and the border

@@ -352,11 +352,16 @@ void YTexturedStyle::OnCaptionDoubleClick(const YOnClickParams& click)
 void YTexturedStyle::OnCloseButton(const YOnClickParams& click)
 {
     YControl* control = CaptionOwner(click);
-    if (control != nullptr && control->QueryClose())
-    {
-        if (YWindow* window = dynamic_cast<YWindow*>(control))
-            window->CancelWindow();
-    }
+    if (control == nullptr)
+        return;
+    control->QueryClose(
+        [control](bool close)
+        {
+            if (!close)
+                return;
+            if (YWindow* window = dynamic_cast<YWindow*>(control))
+                window->CancelWindow();
+        });
 }
 
 void YTexturedStyle::OnMaximizeButton(const YOnClickParams& click)

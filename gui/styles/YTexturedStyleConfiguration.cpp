@@ -1,5 +1,8 @@
 #include "gui/styles/YTexturedStyleConfiguration.h"
 
+#include <functional>
+#include <memory>
+
 #include "foundation/YContent.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YStringList.h"
@@ -131,9 +134,15 @@ void YTexturedStyleConfiguration::ApplyStyleSettings()
     ReloadDefinition();
 }
 
-bool YTexturedStyle::ShowConfigurationDialog(YControl* parent)
+void YTexturedStyle::ShowConfigurationDialog(YControl* parent,
+                                             std::function<void(bool changed)> then)
 {
-    YTexturedStyleConfiguration window(parent, this);
-    window.ShowModal(parent);
-    return window.IsChanged();
+    auto window = std::make_unique<YTexturedStyleConfiguration>(parent, this);
+    YTexturedStyleConfiguration* shown = window.get();
+    YControl::ShowModalOnce(std::move(window), parent,
+                            [shown, then = std::move(then)](int32_t)
+                            {
+                                if (then)
+                                    then(shown->IsChanged());
+                            });
 }

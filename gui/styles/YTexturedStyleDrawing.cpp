@@ -83,8 +83,7 @@ void YTexturedStyle::DrawControl(YControl* control, YDrawer& drawer)
         if (control->IsResizableX() || control->IsResizableY())
         {
             const YSize size = control->GetCurrentSize();
-            YColor grip = drawer.GetColor(YStdColorShape);
-            grip.alpha = uint8_t(((uint32_t(grip.alpha) + 1) * 180) / 256);
+            const YColor grip = drawer.GetColor(YStdColorShape).WithAlphaScaled(180);
             YList<YPoint> triangle;
             triangle.Add(YPoint{size.width - 7, size.height - 3});
             triangle.Add(YPoint{size.width - 3, size.height - 3});
@@ -415,8 +414,7 @@ void YTexturedStyle::DrawTreeLine(YControl*, YDrawer& drawer, int32_t x1, int32_
         return;
     YColor first = treeLineColor;
     first.alpha = ScaledAlpha(first.alpha, StateFactor(drawer.GetState()));
-    YColor second = first;
-    second.alpha = uint8_t(((uint32_t(first.alpha) + 1) * 128) / 256);
+    const YColor second = first.WithAlphaScaled(128);
     YPixelKernel<YDrawOperation::DottedLineTo, YColorOp::Alphablend>::Draw(
         *bitmapDrawer->GetTargetBitmap(), YPoint{x1 + origin.x, y1 + origin.y},
         YPoint{x2 + origin.x, y2 + origin.y}, first, second);

@@ -126,7 +126,7 @@ YSharedMemoryBlock X11Clipboard::GetData(int32_t format)
     XEvent answer;
     const ::Window hidden = m_connection.hidden;
     const Atom clipboard = atoms.clipboard;
-    const Deadline deadline = Clock::now() + std::chrono::milliseconds(TransferTimeout);
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(transferTimeout.load());
     WaitStep(
         [hidden, clipboard, target](const XEvent& event)
         {
@@ -261,7 +261,7 @@ void X11Clipboard::WaitStep(const std::function<bool(const XEvent&)>& wanted,
         YClipboard::Fail(
             YClipboard::AccessError,
             YString::FromPrintf("the other program took more than %d seconds to hand the data over",
-                                TransferTimeout / 1000));
+                                transferTimeout.load() / 1000));
     YClipboard::Fail(YClipboard::AccessError, YString("timed out"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,9 @@ public:
     // How long a whole reading (the answer and every part) may take: an owner that keeps
     // each step short must not hold the thread that pastes for as long as it likes.
     static constexpr int32_t TransferTimeout = 4000;
+    // The whole reading's time in use, TransferTimeout unless a test that moves the largest
+    // transfers through a slow server gives it more.
+    static inline std::atomic<int32_t> transferTimeout{TransferTimeout};
 
     explicit X11Clipboard(X11Connection& connection);
     ~X11Clipboard() override;

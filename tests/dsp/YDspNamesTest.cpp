@@ -61,7 +61,8 @@ TEST(YFilterTypes, PropertiesAndButtonRows)
 {
     // The shelves and the peak set a gain; the pass and all-pass filters have an order; the
     // first-order filters have no Q; the type buttons go in rows Peak | LowShelf HighShelf |
-    // LowPass HighPass | LowPass6 HighPass6 | BandPass Notch | AllPass AllPass6.
+    // LowPass HighPass | LowPass6 HighPass6 | BandPass Notch | AllPass AllPass6. No type's
+    // gain is shown in percent.
     const std::set<std::string> withGain = {"Peak", "LowShelf", "HighShelf"};
     const std::set<std::string> withOrder = {"LowPass",   "HighPass", "LowPass6",
                                              "HighPass6", "AllPass",  "AllPass6"};
@@ -76,10 +77,12 @@ TEST(YFilterTypes, PropertiesAndButtonRows)
         EXPECT_EQ(YFilterTypeHasOrder(type), withOrder.count(name) == 1) << name;
         EXPECT_EQ(YFilterTypeHasQ(type), withQ.count(name) == 1) << name;
         EXPECT_EQ(YFilterTypeStartsButtonRow(type), rowStarts.count(name) == 1) << name;
+        EXPECT_FALSE(YFilterTypeGainIsPercent(type)) << name;
     }
     for (int32_t outside : {-1, 11, 1000})
         EXPECT_FALSE(YFilterTypeHasGain(outside) || YFilterTypeHasOrder(outside) ||
-                     YFilterTypeHasQ(outside) || YFilterTypeStartsButtonRow(outside));
+                     YFilterTypeHasQ(outside) || YFilterTypeStartsButtonRow(outside) ||
+                     YFilterTypeGainIsPercent(outside));
     EXPECT_EQ(YGetEnumText<FilterType::FilterType>(11), "");
 }
 

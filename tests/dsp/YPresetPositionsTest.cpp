@@ -208,7 +208,9 @@ TEST_F(PresetPositions, WithoutThePresetGUITheGUIPartsDoNothing)
     YObject parent;
     EXPECT_EQ(presets.manager.CreatePresetBar(&parent, true, false), nullptr);
     EXPECT_EQ(presets.manager.CreateRandomButton(&parent), nullptr);
-    EXPECT_TRUE(presets.manager.ShowPresetMenu(&parent, "edit", "close"));
+    bool opened = false;
+    presets.manager.ShowPresetMenu(&parent, "edit", "close", [&] { opened = true; });
+    EXPECT_TRUE(opened) << "the editor opens at once";
     EXPECT_TRUE(presets.manager.OpenPresetWindow(&parent));
     EXPECT_EQ(presets.manager.presetButton, nullptr);
     EXPECT_EQ(presets.manager.presetWindow, nullptr);

@@ -208,11 +208,13 @@ public:
         lastKind = &kind;
         return control;
     }
-    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
-                        const YString& editDescription, const YString&) override
+    void ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
+                        const YString& editDescription, const YString&,
+                        std::function<void()> openEditor) override
     {
         calls.push_back("menu " + Ascii(editDescription));
-        return menuAnswer;
+        if (menuAnswer)
+            openEditor();
     }
     YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
     {

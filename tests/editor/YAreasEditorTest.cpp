@@ -57,10 +57,9 @@ public:
     {
         return nullptr;
     }
-    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*, const YString&,
-                        const YString&) override
+    void ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*, const YString&,
+                        const YString&, std::function<void()>) override
     {
-        return false;
     }
     YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
     {

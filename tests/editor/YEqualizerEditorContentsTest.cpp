@@ -460,15 +460,17 @@ TEST_F(EqualizerContentsTest, TheBandGraphsHelpAndTooltipTexts)
 class ScriptedPresetMenu : public CaptionPresetGUI
 {
 public:
-    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
-                        const YString& edit, const YString& close) override
+    void ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
+                        const YString& edit, const YString& close,
+                        std::function<void()> openEditor) override
     {
         editHelp = Ascii(edit);
         closeHelp = Ascii(close);
         ++menus;
         if (meanwhile)
             meanwhile();
-        return answer;
+        if (answer)
+            openEditor();
     }
     std::function<void()> meanwhile;
     bool answer = true;

@@ -98,6 +98,42 @@ TEST_F(Bands, ValuesReachTheBandFieldsAndComeBack)
     }
 }
 
+// The per-block look reads many values in one call: each must be the value that parameter
+// gives alone, as the published mappings give it from the band's fields, and an index outside
+// gives 0.
+TEST_F(Bands, ValuesReadTogetherAreEachTheParametersOwn)
+{
+    YEqualizerBase::BandPoint& band = *model.bands[6];
+    band.enabled = true;
+    band.x = 3.2;
+    band.y = -7.5;
+    band.q = 0.35;
+    band.type = FilterType::HighShelf;
+    band.harmonicsDepth = -0.4;
+    band.harmonicsSemitones = 19.0;
+    const double expected[7] = {1.0,          (3.2 - std::log10(20.0)) / 3.0, (-7.5 + 24.0) / 48.0,
+                                0.35,         2.0 / 8.0,                     (1.0 - 0.4) / 2.0,
+                                18.0 / 47.0};
+    std::vector<int32_t> indices;
+    for (int32_t index = -2; index < 60; ++index)
+        indices.push_back(index);
+    std::vector<double> together(indices.size());
+    adapter.GetParameters(indices.data(), static_cast<int32_t>(indices.size()), together.data());
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        const int32_t index = indices[i];
+        EXPECT_EQ(together[i], adapter.GetParameter(index)) << index;
+        if (index < 0 || index >= 56)
+        {
+            EXPECT_EQ(together[i], 0.0) << index;
+        }
+        else if (index / 7 == 6)
+        {
+            EXPECT_NEAR(together[i], expected[index % 7], 1e-12) << index;
+        }
+    }
+}
+
 TEST_F(Bands, TextsParseToLimitedValues)
 {
     // The texts the band shows read back too: frequencies with their unit, the switch's words.
@@ -377,4 +413,44 @@ TEST(BandRamps, ReachTheFiltersWhileTheEditorAndTheHostReadTheValueWritten)
     // The block's end leaves no ramp behind: the filters take the band as it stands.
     model.UpdateFilters();
     EXPECT_NEAR(yeqtest::ResponseDb(model, frequency), 12.0, 1e-6);
+}
+
+// The host ramps a band's gain while the effect's processing runs each step: every step's
+// filters are the ramp's, built at the step's own block, though the interpolation asks the
+// effect for no processing update (the plug-in object here has none to give).
+TEST(BandRamps, EachStepReachesTheFiltersWithoutAProcessingUpdate)
+{
+    yeqtest::EqualizerEffect effect(48000.0, 2);
+    effect.Prepare(0);
+    effect.SetBand(4, yeqtest::MakeBand(FilterType::Peak, 1000.0, 0.0, 1.0));
+    YEqualizerBandAutomation adapter{effect.equalizer};
+    adapter.owned = false;
+    RampingBands plugin;
+    plugin.AddAutomationAdapter(&adapter);
+    plugin.lfoBlockSize = 32;
+    plugin.RebuildParameterIndex();
+    constexpr int32_t Gain = 4 * YEqualizerBase::ParametersPerBand + 2; // band 5's
+    std::vector<double> built;
+    plugin.onStep = [&](int32_t)
+    {
+        std::vector<float> in(32, 0.0f), left(32), right(32);
+        float* inputs[2] = {in.data(), in.data()};
+        float* outputs[2] = {left.data(), right.data()};
+        effect.equalizer.Process(inputs, outputs, 32, 2);
+        built.push_back(yeqtest::ResponseDb(effect.equalizer, 1000.0));
+    };
+    plugin.Block(128); // the first block takes the values as they are
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_NEAR(built[0], 0.0, 1e-9);
+
+    // The host sets +8 dB: four steps of 2 dB from 0 dB, then the value itself.
+    adapter.SetParameter(Gain, 32.0 / 48.0, false);
+    built.clear();
+    plugin.Block(128);
+    plugin.Block(128);
+    ASSERT_EQ(built.size(), 5u);
+    const double expected[] = {0.0, 2.0, 4.0, 6.0, 8.0};
+    for (size_t k = 0; k < built.size(); ++k)
+        EXPECT_NEAR(built[k], expected[k], 1e-9) << "step " << k;
+    plugin.ClearAutomationAdapters();
 }

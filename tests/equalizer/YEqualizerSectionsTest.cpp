@@ -5,8 +5,10 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "equalizer/YEqualizerBandAutomation.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 using namespace yeqtest;
@@ -42,6 +44,21 @@ Complex SectionResponse(const YAudioFilters::Filter<double>& s, double f)
 {
     const Complex z1 = std::polar(1.0, -2.0 * M_PI * f / s.sampleRate);
     return (s.b0 + s.b1 * z1 + s.b2 * z1 * z1) / (1.0 - s.c1 * z1 - s.c2 * z1 * z1);
+}
+
+// A list or pass group against another, section by section: the same type, place and taps.
+template <class List>
+void ExpectSameSections(const List& got, const List& want, const std::string& what)
+{
+    ASSERT_EQ(got.count, want.count) << what;
+    for (int32_t i = 0; i < got.count; ++i)
+    {
+        const YAudioFilters::Filter<double>& a = got.sections[i];
+        const YAudioFilters::Filter<double>& b = want.sections[i];
+        EXPECT_TRUE(a.type == b.type && a.frequency == b.frequency && a.q == b.q && a.b0 == b.b0 &&
+                    a.b1 == b.b1 && a.b2 == b.b2 && a.c1 == b.c1 && a.c2 == b.c2)
+            << what << " section " << i;
+    }
 }
 
 TEST(YEqualizerSections, EachTypeFillsBothListsAsItsStepsSay)
@@ -83,6 +100,68 @@ TEST(YEqualizerSections, EachTypeFillsBothListsAsItsStepsSay)
         for (int32_t i = 0; i < set.linear.count; ++i)
         {
             EXPECT_TRUE(!storesGain || set.linear.sections[i].gain == c.linearGain) << c.type;
+        }
+    }
+}
+
+// Both lists come from one pass over a band's steps: each section must be, coefficient for
+// coefficient, the design a section of its own type, gain, frequency and Q gets alone, and each
+// list must end its harmonics where its own gain falls below 0.001 dB.
+TEST(YEqualizerSections, EverySectionOfBothListsIsTheDesignOfItsOwnValues)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t type;
+        double gain;
+        int32_t order;
+        double depth;
+        double semitones;
+        bool linearSpacing;
+        int32_t mainCount; // 0: not checked
+        int32_t linearCount;
+    };
+    const Case cases[] = {
+        {"peak, octave harmonics", FilterType::Peak, 9.0, 0, 0.9, 12.0, false, 0, 0},
+        {"peak, fifths spaced linearly", FilterType::Peak, -7.0, 0, -0.7, 7.0, true, 0, 0},
+        {"peak whose half gain ends sooner", FilterType::Peak, 0.004, 0, 0.5, 12.0, false, 3, 2},
+        {"low shelf, harmonics", FilterType::LowShelf, 5.0, 0, -0.8, 12.0, true, 0, 0},
+        {"high shelf", FilterType::HighShelf, -6.0, 0, 0.0, 12.0, false, 2, 1},
+        {"low pass of order 3", FilterType::LowPass, 0.0, 2, 0.0, 12.0, false, 6, 3},
+        {"one-pole high pass", FilterType::HighPass6, 0.0, 0, 0.0, 12.0, false, 2, 1},
+        {"band pass", FilterType::BandPass, 0.0, 3, 0.0, 12.0, false, 8, 4},
+        {"notch", FilterType::Notch, 0.0, 1, 0.0, 12.0, false, 4, 2},
+    };
+    for (const Case& c : cases)
+    {
+        for (int32_t mode : {1, 0})
+        {
+            auto model = Model(mode);
+            model->dryWet = mode == 0 ? 0.6 : 1.0;
+            Band band = MakeBand(c.type, 300.0, c.gain, 1.3, c.order);
+            band.harmonicsDepth = c.depth;
+            band.harmonicsSemitones = c.semitones;
+            band.harmonicsLinear = c.linearSpacing;
+            *model->bands[2] = band;
+            const Built built = Build(*model);
+            for (bool linear : {false, true})
+            {
+                const YEqualizerSectionList& list = linear ? built.set->linear : built.set->main;
+                if (mode == 1 && c.mainCount > 0)
+                {
+                    EXPECT_EQ(list.count, linear ? c.linearCount : c.mainCount) << c.name;
+                }
+                for (int32_t i = 0; i < list.count; ++i)
+                {
+                    const YAudioFilters::Filter<double>& got = list.sections[i];
+                    YAudioFilters::Filter<double> alone;
+                    alone.Setup(got.type, got.gain, got.frequency, got.sampleRate, got.q);
+                    EXPECT_TRUE(got.type == c.type && got.b0 == alone.b0 && got.b1 == alone.b1 &&
+                                got.b2 == alone.b2 && got.c1 == alone.c1 && got.c2 == alone.c2)
+                        << c.name << ", mode " << mode << (linear ? ", linear-phase" : ", main")
+                        << " section " << i;
+                }
+            }
         }
     }
 }
@@ -129,9 +208,11 @@ TEST(YEqualizerSections, AutoListenBuildsTheSelectedBandAlone)
     EXPECT_FALSE(built.set->lowPassActive);
     // A disabled selected band leaves nothing; a selection beyond the bands takes the last.
     model->bands[3]->enabled = false;
+    model->NoteBandChange();
     EXPECT_EQ(Build(*model).set->main.count, 0);
     model->autoListen.selectedBand = 12;
     *model->bands[7] = MakeBand(FilterType::HighPass, 9000.0, 0.0, 0.7, 2);
+    model->NoteBandChange();
     EXPECT_EQ(Build(*model).set->main.count, 3);
     // Without a selection every band is built again, with the pass groups.
     model->autoListen.selectedBand = -1;
@@ -203,6 +284,9 @@ TEST(YEqualizerSections, ARebuildAfterAnyChangeGivesTheListsOfAFreshBuild)
         model.bands[2]->harmonicsDepth = 0.8;
         *model.bands[5] = MakeBand(FilterType::LowPass, 5000.0, 0.0, 0.7, 1);
         *model.bands[7] = MakeBand(FilterType::HighShelf, 8000.0, -3.0, 1.0);
+        model.highPassX = 1.6;
+        model.lowPassX = 4.2;
+        model.lowPassSlope = 2;
     };
     struct Case
     {
@@ -221,6 +305,10 @@ TEST(YEqualizerSections, ARebuildAfterAnyChangeGivesTheListsOfAFreshBuild)
         {"enable", [](YEqualizerBase& m) { m.bands[0]->enabled = false; }},
         {"mode", [](YEqualizerBase& m) { m.mode = 0; }},
         {"rate", [](YEqualizerBase& m) { m.sampleRate = 44100.0; }},
+        {"high pass moved", [](YEqualizerBase& m) { m.highPassX = 2.1; }},
+        {"low pass slope", [](YEqualizerBase& m) { m.lowPassSlope = 5; }},
+        {"low pass out of reach", [](YEqualizerBase& m) { m.lowPassX = 4.30102; }},
+        {"no high-pass stage", [](YEqualizerBase& m) { m.hasHighPassStage = false; }},
         {"dry/wet in Normal", [](YEqualizerBase& m) { m.mode = 0; m.dryWet = 0.5; }},
         {"auto-listen", [](YEqualizerBase& m)
          { m.autoListen.enabled = true; m.autoListen.selectedBand = 2; }},
@@ -233,27 +321,67 @@ TEST(YEqualizerSections, ARebuildAfterAnyChangeGivesTheListsOfAFreshBuild)
         Build(*model);
         Build(*model);
         c.change(*model);
+        model->NoteBandChange(); // as every writer of the bands does
         const Built built = Build(*model);
         auto fresh = Model(1);
         setUp(*fresh);
         c.change(*fresh);
         const Built expected = Build(*fresh);
-        for (bool linear : {false, true})
+        // Each list and pass group of the rebuild against the fresh build's.
+        const std::string name = c.name;
+        ExpectSameSections(built.set->main, expected.set->main, name + ", main list");
+        ExpectSameSections(built.set->linear, expected.set->linear, name + ", linear-phase list");
+        ExpectSameSections(built.set->highPass, expected.set->highPass, name + ", high pass");
+        ExpectSameSections(built.set->lowPass, expected.set->lowPass, name + ", low pass");
+        EXPECT_EQ(built.set->highPassActive, expected.set->highPassActive) << c.name;
+        EXPECT_EQ(built.set->lowPassActive, expected.set->lowPassActive) << c.name;
+    }
+}
+
+// A write through the band parameters notes its own band only: the rebuild after it looks at
+// that band and keeps the others' designs, and the lists are a fresh build's; a band noted by
+// another writer meanwhile is looked at as well.
+TEST(YEqualizerSections, AHostWriteOfOneBandRebuildsAsAFreshBuild)
+{
+    const auto setUp = [](YEqualizerBase& model)
+    {
+        *model.bands[1] = MakeBand(FilterType::Peak, 200.0, 5.0, 1.0);
+        *model.bands[2] = MakeBand(FilterType::LowShelf, 90.0, -3.0, 0.8);
+        *model.bands[5] = MakeBand(FilterType::HighShelf, 6000.0, 4.0, 1.2);
+    };
+    struct Step
+    {
+        const char* name;
+        bool rawWrite;    // band 6's gain written and noted, as the editor does, first
+        double frequency; // band 2's, as the host sets it (0..1)
+    };
+    const Step steps[] = {
+        {"the host moves band 2", false, 0.41},
+        {"and again", false, 0.43},
+        {"the editor moved band 6 meanwhile", true, 0.45},
+    };
+    auto model = Model(1);
+    setUp(*model);
+    YEqualizerBandAutomation adapter{*model};
+    adapter.owned = false;
+    model->UpdateFilters();
+    for (const Step& step : steps)
+    {
+        if (step.rawWrite)
         {
-            const YEqualizerSectionList& got = linear ? built.set->linear : built.set->main;
-            const YEqualizerSectionList& want = linear ? expected.set->linear : expected.set->main;
-            ASSERT_EQ(got.count, want.count) << c.name;
-            for (int32_t i = 0; i < got.count; ++i)
-            {
-                const YAudioFilters::Filter<double>& a = got.sections[i];
-                const YAudioFilters::Filter<double>& b = want.sections[i];
-                EXPECT_TRUE(a.type == b.type && a.frequency == b.frequency && a.q == b.q &&
-                            a.b0 == b.b0 && a.b1 == b.b1 && a.b2 == b.b2 && a.c1 == b.c1 &&
-                            a.c2 == b.c2)
-                    << c.name << (linear ? ", linear-phase list" : ", main list") << " section "
-                    << i;
-            }
+            model->bands[5]->y = -2.0;
+            model->NoteBandChange(5);
         }
+        adapter.SetParameter(YEqualizerBase::ParametersPerBand + 1, step.frequency, false);
+        auto fresh = Model(1);
+        setUp(*fresh);
+        fresh->bands[1]->x = model->bands[1]->x;
+        fresh->bands[5]->y = model->bands[5]->y;
+        const Built expected = Build(*fresh);
+        const std::string name = step.name;
+        ExpectSameSections(model->GetFilters().main, expected.set->main, name + ", main list");
+        ExpectSameSections(model->GetFilters().linear, expected.set->linear,
+                           name + ", linear-phase list");
     }
 }
 

@@ -421,6 +421,7 @@ public:
         thread = std::this_thread::get_id();
     }
     void UpdateEditor() override { ++updates; }
+    void EditorClosed() override {}
 
     int32_t refreshes = 0;
     int32_t updates = 0;

@@ -126,6 +126,45 @@ TEST(YColor, TextFormReadsEightDigitsAsRgbaAndOtherLengthsAsRgb)
     }
 }
 
+TEST(YColor, ScaledAlphaIsTheAlphaTimesTheFactorOver255RoundedDownWithinOne)
+{
+    for (uint32_t alpha = 0; alpha < 256; ++alpha)
+    {
+        EXPECT_EQ(YColor::ScaleAlpha(alpha, 255), alpha);
+        EXPECT_EQ(YColor::ScaleAlpha(alpha, 0), 0u);
+        for (uint32_t factor = 0; factor < 256; ++factor)
+        {
+            const uint32_t scaled = YColor::ScaleAlpha(alpha, factor);
+            const double exact = alpha * factor / 255.0;
+            ASSERT_LE(scaled, alpha) << alpha << " " << factor;
+            ASSERT_LT(std::fabs(scaled - exact), 1.0) << alpha << " " << factor;
+        }
+    }
+    const YColor colour{10, 20, 30, 200};
+    EXPECT_EQ(colour.WithAlphaScaled(128), (YColor{10, 20, 30, 100}));
+    EXPECT_EQ(colour.WithAlphaScaled(255), colour);
+}
+
+TEST(YColor, ScaledAlphaKeepsTheLowByteOfTheSignedFormForAnyFactor)
+{
+    // Style sizes reach the factor as signed numbers, negative ones included.
+    for (int32_t alpha : {0, 1, 127, 255})
+        for (int32_t factor : {-300, -256, -255, -1, 0, 1, 255, 256, 300, 70000})
+        {
+            const auto signedForm = static_cast<uint8_t>(((alpha + 1) * factor) >> 8);
+            EXPECT_EQ(static_cast<uint8_t>(YColor::ScaleAlpha(alpha, factor)), signedForm)
+                << alpha << " " << factor;
+        }
+}
+
+TEST(YColor, InvertedTurnsColourChannelsOverAndKeepsAlpha)
+{
+    EXPECT_EQ((YColor{0, 0, 0, 7}).Inverted(), (YColor{255, 255, 255, 7}));
+    EXPECT_EQ((YColor{1, 128, 254, 200}).Inverted(), (YColor{254, 127, 1, 200}));
+    const YColor colour{12, 34, 56, 78};
+    EXPECT_EQ(colour.Inverted().Inverted(), colour);
+}
+
 TEST(YFloatArray, ScaleAndClamp)
 {
     std::vector<float> values = {1.0f, -2.0f, 0.5f, 3.0f, -0.25f, 8.0f};

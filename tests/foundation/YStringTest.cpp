@@ -190,6 +190,22 @@ TEST(YStringBlocks, AppendingGrowsOnlyWhenTheBlockIsFull)
     EXPECT_EQ(Chars(s), u"abcdefghijkl");
 }
 
+TEST(YStringBlocks, AppendNewLineAddsCharacterTenAsAppendingItsTextWould)
+{
+    YString s = Heap(u"abcdefghij");
+    YString shared(s);
+    s.AppendNewLine();
+    EXPECT_EQ(Chars(s), u"abcdefghij\n");
+    EXPECT_EQ(s.BlockSize(), 32);
+    EXPECT_EQ(Chars(shared), u"abcdefghij");
+    YString reference = Heap(u"abcdefghij\n");
+    reference.AppendAnsi("\n");
+    s.AppendNewLine();
+    EXPECT_EQ(Chars(s), Chars(reference));
+    EXPECT_EQ(s.BlockSize(), reference.BlockSize());
+    EXPECT_EQ(s.BlockSize(), 64);
+}
+
 TEST(YStringBlocks, ReserveOfASharedTextKeepsWhatFits)
 {
     YString source = Heap(u"abcdef");

@@ -25,6 +25,14 @@
 #include "editor/plugin/YEditorHook.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "equalizer/YKorvantaAudioEffectPlugin.h"
+#include "gui/controls/YMessageDialogWindow.h"
+#include "gui/controls/YStatic.h"
+#include "gui/dialogs/YProgressWindow.h"
+#include "gui/menus/YMenu.h"
+#include "shell/YKorvantaShellEditor.h"
+#include "shell/YShellEditorFrame.h"
+#include "tests/services/LoopbackServer.h"
+#include "services/YXMLItem.h"
 #include "gui/controls/YSelector.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
@@ -46,6 +54,7 @@
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/gui/controls/ShownModal.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/gui/state/StateTestSupport.h"
 #include "tests/hosts/TestVstData.h"
@@ -1313,6 +1322,468 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
     view->removed();
     view->setFrame(nullptr);
     view->release();
+}
+
+// --- Modal windows inside a host's loop
+
+YProgressWindow* ShownProgressOver(YControl& window)
+{
+    for (YWindow* owned : window.GetOwnedWindows())
+    {
+        auto* progress = dynamic_cast<YProgressWindow*>(owned);
+        if (progress != nullptr && progress->IsWindowShown())
+            return progress;
+    }
+    return nullptr;
+}
+
+// A host's own loop around the editor: each turn is one host call (effEditIdle, or the VST 3 run
+// loop's timer and descriptor) and one tick of the host's own timer. A modal window that ran a
+// nested loop inside the call would hold the test for ever: a call held past HeldBound is
+// released from a thread of the loop's own (release closes the modal windows over the editor and
+// lets the test's server answer), so that the fault fails the test instead.
+class HostLoop
+{
+public:
+    static constexpr std::chrono::seconds HeldBound{10};
+
+    HostLoop(std::function<void()> call, std::function<void()> release) : m_call(std::move(call))
+    {
+        m_watch = std::thread(
+            [this, release = std::move(release)]
+            {
+                while (!m_stop)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    const int64_t since = m_callStart.load();
+                    if (since != 0 && Now() - since > HeldBound.count() * 1000)
+                    {
+                        m_released = true;
+                        m_callStart = Now();
+                        release();
+                    }
+                }
+            });
+    }
+    ~HostLoop()
+    {
+        m_stop = true;
+        m_watch.join();
+    }
+    HostLoop(const HostLoop&) = delete;
+    HostLoop& operator=(const HostLoop&) = delete;
+
+    void Turn()
+    {
+        Watched(m_call);
+        ++ticks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // A call into the plug-in the host makes, watched as the loop's own.
+    void Watched(const std::function<void()>& call)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        m_callStart = Now();
+        call();
+        m_callStart = 0;
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    }
+    // Turns until the condition holds after a turn; false after about twenty seconds of turns.
+    bool Until(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 8000; ++i)
+        {
+            Turn();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    // A call was held and had to be released.
+    bool Released() const { return m_released; }
+
+    int32_t ticks = 0;
+    std::chrono::steady_clock::duration longest{};
+
+private:
+    static int64_t Now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    std::function<void()> m_call;
+    std::atomic<int64_t> m_callStart{0};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_released{false};
+    std::thread m_watch;
+};
+
+// The installed style on the editor's window, which shows its caption buttons, while this
+// lives. Made after the rig and gone before it: the main menu, which took the style, goes first
+// (the fonts go with the plug-in's module).
+class InstalledStyleOn
+{
+public:
+    InstalledStyleOn(YKorvantaAudioEffectPlugin& shell, YControl& window)
+        : m_shell(shell), m_window(window), m_alive(window.GetLivenessToken())
+    {
+        EXPECT_TRUE(LoadInstalledStyle(m_textured));
+        window.SetStyle(&m_textured);
+        window.UpdateDisplay();
+    }
+    ~InstalledStyleOn()
+    {
+        YDeleteShellSlot(m_shell.mainMenu);
+        if (m_alive.IsAlive())
+            m_window.SetStyle(nullptr);
+    }
+    InstalledStyleOn(const InstalledStyleOn&) = delete;
+    InstalledStyleOn& operator=(const InstalledStyleOn&) = delete;
+
+private:
+    YTexturedStyle m_textured;
+    YKorvantaAudioEffectPlugin& m_shell;
+    YControl& m_window;
+    YLivenessToken m_alive;
+};
+
+class HostModalTest : public HostEditorTest
+{
+public:
+
+    // What the loop's release does on the GUI thread: the deepest modal window over the editor
+    // is cancelled, which ends a nested loop that runs it.
+    std::function<void()> CancelModalsOver(std::function<YControl*()> editor)
+    {
+        return [this, editor]
+        {
+            Later(
+                [editor]
+                {
+                    // The deepest first; one still held is closed by the next release.
+                    if (YWindow* modal = FindShownModal(editor()))
+                        modal->Close(2);
+                });
+            system->SendForceExecuteEvents();
+        };
+    }
+    // A user's click in the control, handled by the host's next call.
+    void ClickIn(YControl& control)
+    {
+        const YSize size = control.GetCurrentSize();
+        backend->Advance(1000);
+        backend->MouseMove(ScreenPointOf(control, YPoint{size.width / 2, size.height / 2}));
+        backend->ButtonDown(ywin::Button::Left);
+        backend->ButtonUp(ywin::Button::Left);
+    }
+    // The caption's Settings button clicked, and in the main menu it opens the entry's row.
+    void ChooseFromMainMenu(HostLoop& loop, YKorvantaAudioEffectPlugin& shell,
+                            YAudioPlugin::YEditor& window, int64_t tag)
+    {
+        YCaptionButton* settings = nullptr;
+        for (YCaptionButton* button : window.GetCaptionButtons())
+            if (Ascii(button->name) == "settings")
+                settings = button;
+        ASSERT_NE(settings, nullptr);
+        YButton* shown = FindShownCaptionButton(&window, settings);
+        ASSERT_NE(shown, nullptr);
+        ClickIn(*shown);
+        YMenu* menu = nullptr;
+        ASSERT_TRUE(loop.Until(
+            [&]
+            {
+                menu = dynamic_cast<YMenu*>(shell.mainMenu);
+                return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
+            }));
+        for (int32_t i = 0; i < menu->GetCount(); ++i)
+        {
+            if (menu->GetItem(i)->tag != tag)
+                continue;
+            const YRectangle r = menu->GetItemRect(i);
+            backend->Advance(1000);
+            backend->MouseMove(ScreenPointOf(*menu, YPoint{(r.left + r.right) / 2,
+                                                           (r.top + r.bottom) / 2}));
+            backend->ButtonDown(ywin::Button::Left);
+            backend->ButtonUp(ywin::Button::Left);
+            return;
+        }
+        ADD_FAILURE() << "no entry tagged " << tag;
+    }
+    // The message box shown over the editor whose text starts so, or null.
+    static YMessageDialogWindow* BoxSaying(YControl* window, const std::string& start)
+    {
+        auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(window));
+        if (box == nullptr || box->GetButton(0)->GetCurrentSize().width < 2)
+            return nullptr;
+        const YString text = box->GetInfoStatic()->GetContent()->text;
+        return Ascii(text).rfind(start, 0) == 0 ? box : nullptr;
+    }
+
+    // How far the headless clock moves before each host call of a loop that moves it.
+    uint32_t clockStep = 0;
+};
+
+// Through either entry, the host's loop turns on while a question the user asked for stands
+// over the editor: the call that carried the click returned, the host's own timer keeps
+// firing, and the answer, once given, delivers its result (here the default size reset and
+// its confirmation).
+TEST_F(HostModalTest, AQuestionLeavesTheHostsLoopTurningAndItsAnswerActsThroughBothEntries)
+{
+    for (const bool vst3 : {false, true})
+    {
+        SCOPED_TRACE(vst3 ? "VST 3" : "VST 2.4");
+        std::optional<Vst2Rig> rig2;
+        std::optional<Vst3Rig> rig3;
+        RecordingFrame frame;
+        Vst3::IPlugView* view = nullptr;
+        YAudioPlugin::YEditor* window = nullptr;
+        YAudioPlugin* plugin = nullptr;
+        std::function<void()> call;
+        if (vst3)
+        {
+            rig3.emplace();
+            view = AttachedView(*rig3, frame, window);
+            ASSERT_NE(view, nullptr);
+            plugin = rig3->adapter->GetPlugin();
+            call = [&frame]
+            {
+                frame.timer->onTimer();
+                frame.eventHandler->onFDIsSet(frame.descriptors[0]);
+            };
+        }
+        else
+        {
+            rig2.emplace();
+            ASSERT_EQ(rig2->Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+            window = rig2->Window();
+            plugin = &rig2->Plugin();
+            call = [&rig2] { rig2->Dispatch(effEditIdle); };
+        }
+        auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(plugin);
+        ASSERT_NE(shell, nullptr);
+        ASSERT_NE(window, nullptr);
+        const InstalledStyleOn styled(*shell, *window);
+        YConfiguration(*shell).SetDefaultSize(YEditorSize{600, 400});
+        HostLoop loop(call, CancelModalsOver([window] { return window; }));
+        ChooseFromMainMenu(loop, *shell, *window, YKorvantaShellEditor::ResetSizeAndStyleTag);
+        const std::string question = "Are you sure you want to reset";
+        ASSERT_TRUE(loop.Until([&] { return BoxSaying(window, question) != nullptr; }))
+            << "the host's call returned while the question shows";
+        const int32_t ticks = loop.ticks;
+        for (int i = 0; i < 20; ++i)
+            loop.Turn();
+        EXPECT_EQ(loop.ticks, ticks + 20) << "the host's timer keeps firing";
+        YMessageDialogWindow* box = BoxSaying(window, question);
+        ASSERT_NE(box, nullptr) << "the question waits for the user";
+        EXPECT_EQ(YConfiguration(*shell).GetDefaultSize().width, 600);
+        ClickIn(*box->GetButton(0)); // Yes
+        const std::string done = "Default editor size and style has successfuly been reverted";
+        ASSERT_TRUE(loop.Until([&] { return BoxSaying(window, done) != nullptr; }));
+        EXPECT_EQ(YConfiguration(*shell).GetDefaultSize().width, 0) << "Yes reset the size";
+        ClickIn(*BoxSaying(window, done)->GetButton(0));
+        EXPECT_TRUE(loop.Until([&] { return FindShownModal(window) == nullptr; }));
+        EXPECT_TRUE(window->Flags().Enabled());
+        EXPECT_FALSE(loop.Released()) << "no host call was held";
+        if (view != nullptr)
+        {
+            view->removed();
+            view->setFrame(nullptr);
+            view->release();
+        }
+    }
+}
+
+// "Check for updates" against a server on 127.0.0.1 that takes the request and never answers:
+// the idle calls return at once while a waiting window with Cancel shows, a confirmed Cancel
+// ends the wait with nothing told, and closing the editor while the request waits returns
+// within a short bound; the editor opens again as usual.
+TEST_F(HostModalTest, Vst2UpdateCheckAgainstASilentServerLeavesTheIdleCallsPromptAndEnds)
+{
+    std::atomic<bool> answer{false};
+    const auto holding = [&answer]
+    {
+        // Held until the test lets go, at most half a minute.
+        for (int i = 0; i < 3000 && !answer; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    const std::string upToDate = "HTTP/1.0 200 OK\r\n\r\nOK\n7.10\n";
+    // One server for each check: a server holds one request at a time.
+    LoopbackServer first({{LoopbackServer::Reply, upToDate, holding}});
+    LoopbackServer second({{LoopbackServer::Reply, upToDate, holding}});
+    const auto serve = [](const LoopbackServer& server)
+    {
+        YXMLItem tree;
+        YConfiguration::LoadPluginConfiguration(tree);
+        tree.SetAttribute(YString("WebServer"),
+                          YString::FromAnsi(("127.0.0.1:" + std::to_string(server.Port())).c_str()));
+        YConfiguration::SavePluginConfiguration(tree);
+    };
+    serve(first);
+    Vst2Rig rig;
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(&rig.Plugin());
+    ASSERT_NE(shell, nullptr);
+    const InstalledStyleOn styled(*shell, *rig.Window());
+    HostLoop loop([&rig] { rig.Dispatch(effEditIdle); },
+                  [&, cancel = CancelModalsOver([&rig] { return rig.Window(); })]
+                  {
+                      answer = true;
+                      cancel();
+                  });
+
+    // Cancel.
+    ChooseFromMainMenu(loop, *shell, *rig.Window(), YKorvantaShellEditor::UpdateCheckTag);
+    ASSERT_TRUE(loop.Until([&] { return ShownProgressOver(*rig.Window()) != nullptr; }))
+        << "the idle call returned while the request waits";
+    ASSERT_TRUE(loop.Until([&] { return first.Requests().size() == 1; }))
+        << "the request went out";
+    EXPECT_FALSE(rig.Window()->Flags().Enabled()) << "the editor takes no input meanwhile";
+    for (int i = 0; i < 20; ++i)
+        loop.Turn();
+    YProgressWindow* waiting = ShownProgressOver(*rig.Window());
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(waiting->GetCancelButton(), nullptr);
+    ClickIn(*waiting->GetCancelButton());
+    const std::string sure = "Are you sure you want to cancel";
+    ASSERT_TRUE(loop.Until([&] { return BoxSaying(waiting, sure) != nullptr; }));
+    ClickIn(*BoxSaying(waiting, sure)->GetButton(0)); // Yes
+    ASSERT_TRUE(loop.Until([&] { return ShownProgressOver(*rig.Window()) == nullptr; }))
+        << "the cancel ended the wait";
+    for (int i = 0; i < 50; ++i)
+        loop.Turn();
+    EXPECT_EQ(FindShownModal(rig.Window()), nullptr) << "a cancelled check tells nothing";
+    EXPECT_TRUE(rig.Window()->Flags().Enabled());
+
+    // The host closes the editor while the request waits.
+    serve(second);
+    ChooseFromMainMenu(loop, *shell, *rig.Window(), YKorvantaShellEditor::UpdateCheckTag);
+    ASSERT_TRUE(loop.Until([&] { return second.Requests().size() == 1; }));
+    EXPECT_NE(ShownProgressOver(*rig.Window()), nullptr);
+    const auto closing = std::chrono::steady_clock::now();
+    rig.Dispatch(effEditClose);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::seconds(10))
+        << "closing waits a short bound at most";
+    EXPECT_FALSE(rig.Plugin().editorOpen);
+    EXPECT_LT(loop.longest, std::chrono::seconds(5)) << "every idle call returned promptly";
+    EXPECT_FALSE(loop.Released()) << "no host call was held";
+    answer = true;
+    ASSERT_EQ(rig.Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+    for (int i = 0; i < 20; ++i)
+        loop.Turn();
+    EXPECT_TRUE(rig.Window()->Flags().Enabled());
+    EXPECT_EQ(ShownProgressOver(*rig.Window()), nullptr);
+    const YWindow* left = FindShownModal(rig.Window());
+    EXPECT_EQ(left, nullptr) << Ascii(left != nullptr ? left->GetCaption() : YString());
+}
+
+// The host closes the editor, or destroys the plug-in, while the main menu, a question or the
+// gain measurement's progress window is open. Closed, nothing of them shows; the menu ends with
+// the editor, and a dialog comes back with it (as a view a host removes and attaches again keeps
+// its dialog) and still ends as its user says, the editor taking input again. Destroyed, they
+// go with the plug-in, cleanly.
+TEST_F(HostModalTest, Vst2ClosingOrDestroyingWithAMenuOrDialogOpenEndsThemCleanly)
+{
+    using Shows = std::function<bool(YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor&)>;
+    const Shows question = [](YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor& window)
+    { return dynamic_cast<YMessageDialogWindow*>(FindShownModal(&window)) != nullptr; };
+    const struct
+    {
+        const char* name;
+        std::function<void(HostModalTest&, YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor&)>
+            open;
+        Shows shows;
+        // What the user does once it came back; none for what ends with the editor.
+        std::function<void(HostModalTest&, YAudioPlugin::YEditor&)> end;
+    } cases[] = {
+        {"the main menu",
+         [](HostModalTest&, YKorvantaAudioEffectPlugin& shell, YAudioPlugin::YEditor&)
+         { YShellEditorFrame::Of(shell)->GetCompanion().ShowMainMenu(); },
+         [](YKorvantaAudioEffectPlugin& shell, YAudioPlugin::YEditor&)
+         {
+             auto* menu = dynamic_cast<YMenu*>(shell.mainMenu);
+             return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
+         },
+         nullptr},
+        {"a question",
+         [](HostModalTest&, YKorvantaAudioEffectPlugin& shell, YAudioPlugin::YEditor&)
+         {
+             YShellEditorFrame::Of(shell)->GetCompanion().RunMainMenuCommand(
+                 YKorvantaShellEditor::ResetSizeAndStyleTag);
+         },
+         question,
+         // Enter answers the question's default, No.
+         [](HostModalTest& test, YAudioPlugin::YEditor&)
+         {
+             test.backend->KeyDown(ywin::VK_RETURN);
+             test.backend->KeyUp(ywin::VK_RETURN);
+         }},
+        {"the measurement's progress window",
+         [](HostModalTest&, YKorvantaAudioEffectPlugin& shell, YAudioPlugin::YEditor&)
+         { YShellEditorFrame::Of(shell)->ComputeOptimalOutputGain(); },
+         [](YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor& window)
+         { return ShownProgressOver(window) != nullptr; },
+         // Its steps go on with the clock.
+         [](HostModalTest& test, YAudioPlugin::YEditor&)
+         { test.clockStep = YShellEditorFrame::StepInterval; }},
+    };
+    for (const auto& c : cases)
+    {
+        for (const bool destroy : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.name) + (destroy ? ", plug-in destroyed" : ", editor closed"));
+            clockStep = 0;
+            std::optional<Vst2Rig> rig(std::in_place);
+            ASSERT_EQ(rig->Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+            auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(&rig->Plugin());
+            ASSERT_NE(shell, nullptr);
+            HostLoop loop(
+                [&]
+                {
+                    backend->Advance(clockStep);
+                    rig->Dispatch(effEditIdle);
+                },
+                CancelModalsOver([&rig] { return rig->Window(); }));
+            loop.Watched([&] { c.open(*this, *shell, *rig->Window()); });
+            ASSERT_TRUE(loop.Until([&] { return c.shows(*shell, *rig->Window()); }));
+            if (destroy)
+            {
+                rig.reset();
+                SettleAndDispatch();
+                EXPECT_EQ(system->GetForegroundControl(), nullptr) << "nothing is left shown";
+                continue;
+            }
+            rig->Dispatch(effEditClose);
+            SettleAndDispatch();
+            EXPECT_FALSE(c.shows(*shell, *rig->Window())) << "nothing shows while closed";
+            ASSERT_EQ(rig->Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
+            for (int i = 0; i < 20; ++i)
+                loop.Turn();
+            EXPECT_EQ(c.shows(*shell, *rig->Window()), c.end != nullptr)
+                << (c.end != nullptr ? "the dialog is back" : "the menu ended with the editor");
+            if (c.end != nullptr)
+            {
+                c.end(*this, *rig->Window());
+                EXPECT_TRUE(loop.Until([&] { return !c.shows(*shell, *rig->Window()); }));
+                // What its end shows (the measurement's result) is answered too.
+                loop.Until(
+                    [&]
+                    {
+                        if (auto* box = dynamic_cast<YMessageDialogWindow*>(
+                                FindShownModal(rig->Window())))
+                            box->Close(1);
+                        return FindShownModal(rig->Window()) == nullptr;
+                    });
+            }
+            EXPECT_TRUE(rig->Window()->Flags().Enabled()) << "the editor takes input again";
+            EXPECT_EQ(FindShownModal(rig->Window()), nullptr);
+            EXPECT_FALSE(loop.Released()) << "no host call was held";
+            rig->Dispatch(effEditClose);
+        }
+    }
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("EXCEPTION"), std::string::npos) << line;
 }
 
 } // namespace

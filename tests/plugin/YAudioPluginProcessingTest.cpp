@@ -970,6 +970,71 @@ TEST(AudioPluginCountedInterpolation, AnAdapterWhoseCountStaysIsNotReadAndItsCha
     EXPECT_DOUBLE_EQ(adapter->values[0], 0.9);
 }
 
+// An adapter whose ramp steps bring the processing up to date by themselves, as the
+// equalizer's bands do.
+class SelfUpdatingAdapter : public RecordingAdapter
+{
+public:
+    using RecordingAdapter::RecordingAdapter;
+    bool RampStepsReachProcessing() override { return true; }
+};
+
+class UpdateCountingPlugin : public ScalingPlugin
+{
+public:
+    void UpdateProcessing() override { ++updates; }
+    int32_t updates = 0;
+};
+
+TEST(AudioPluginRampUpdates, FollowEachStepOnlyWhereAMovingAdapterNeedsThem)
+{
+    struct Case
+    {
+        const char* name;
+        bool selfMoves;  // the self-updating adapter's parameter moves
+        bool otherMoves; // the ordinary adapter's parameter moves
+        int32_t updates; // over the block of four steps
+    };
+    const Case cases[] = {
+        {"only the self-updating adapter moves", true, false, 0},
+        {"only the ordinary adapter moves", false, true, 5},
+        {"both move", true, true, 5},
+        {"nothing moves", false, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        UpdateCountingPlugin plugin;
+        plugin.lfoBlockSize = 32;
+        auto* self = new SelfUpdatingAdapter(&plugin, 1, "self");
+        auto* other = new RecordingAdapter(&plugin, 1, "other");
+        plugin.AddAutomationAdapter(self);
+        plugin.AddAutomationAdapter(other);
+        self->interpolated = {true};
+        other->interpolated = {true};
+        plugin.RebuildParameterIndex();
+        plugin.watched = self;
+        const Signal signal(128, 0.0f);
+        plugin.Run({signal, signal}, 128); // the first block takes the values as they are
+        if (c.selfMoves)
+            self->values[0] = 0.8;
+        if (c.otherMoves)
+            other->values[0] = 0.4;
+        plugin.updates = 0;
+        plugin.seen.clear();
+        plugin.Run({signal, signal}, 128);
+        // One update as the ramp starts, one after each of the three inner steps, one at its
+        // end.
+        EXPECT_EQ(plugin.updates, c.updates) << c.name;
+        // The self-updating adapter's ramp runs all the same.
+        const std::vector<double> ramp =
+            c.selfMoves ? std::vector<double>{0.0, 0.2, 0.4, 0.6} : std::vector<double>{0.0};
+        ASSERT_EQ(plugin.seen.size(), c.selfMoves || c.otherMoves ? 4u : 1u) << c.name;
+        for (size_t k = 0; k < plugin.seen.size(); ++k)
+            EXPECT_NEAR(plugin.seen[k], c.selfMoves ? ramp[k] : 0.0, 1e-12) << c.name << k;
+        EXPECT_DOUBLE_EQ(self->values[0], c.selfMoves ? 0.8 : 0.0) << c.name;
+    }
+}
+
 TEST(AudioPluginRealTime, TheAudioThreadNeitherAllocatesNorWaitsWhileOthersWork)
 {
     ScalingPlugin plugin;

@@ -558,7 +558,10 @@ TEST_F(PresetBarTest, AddAppendsAPresetThatTheNextMenuListsLast)
             EXPECT_EQ(menu.GetCount(), 5);
             Click(MenuItemCentre(menu, 2), false);
         });
-    EXPECT_FALSE(presets.ShowPresetMenu(&editor, YString("first"), YString("second")));
+    bool opened = false;
+    presets.ShowPresetMenu(&editor, YString("first"), YString("second"), [&] { opened = true; });
+    Run();
+    EXPECT_FALSE(opened);
     EXPECT_TRUE(thing.loaded.empty());
     YPresetMenu built;
     ASSERT_TRUE(YBuildPresetMenu(presets, YPresetManagerT<BarThing>::KindFunctions(), &editor,
@@ -646,7 +649,9 @@ TEST_F(PresetBarTest, TheMenuListsTheRootsPresetsWithTheKindsRows)
     EXPECT_FALSE(YBuildPresetMenu(presets, YPresetManagerT<BarThing>::KindFunctions(), &editor,
                                   YString(), YString(), broken));
     EXPECT_EQ(broken.menu, nullptr);
-    EXPECT_TRUE(presets.ShowPresetMenu(&editor, YString(), YString()));
+    bool opened = false;
+    presets.ShowPresetMenu(&editor, YString(), YString(), [&] { opened = true; });
+    EXPECT_TRUE(opened) << "at once";
 }
 
 // Tags from 100000 on are the fixed rows': only the first 100000 presets are listed.

@@ -238,6 +238,19 @@ protected:
         return false;
     }
     static int32_t ForcedCursor() { return YWindows::GetGlobal()->GetForcedCursor(); }
+    // Runs the loop as a host does while a measurement's progress window stands over the
+    // editor: the command returned at once, and its steps run from the window's timer.
+    void RunWhileMeasuring()
+    {
+        for (int i = 0; i < 20000 && Editor() != nullptr && HasProgressWindow(); ++i)
+        {
+            Settle();
+            YEventProcessor::GetGlobal().ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(Editor() != nullptr && HasProgressWindow()) << "the measurement ended";
+        Run();
+    }
 
     // Runs the poll on the GUI thread about every millisecond, also inside modal loops,
     // until it answers true.
@@ -370,6 +383,16 @@ protected:
         if (m_watcher.joinable())
             m_watcher.join();
         m_queued = false;
+    }
+    // Runs the GUI thread's messages and posted calls as a host's loop does until the watch's
+    // poll has answered true (or the watch gave up after its twenty seconds), then what is
+    // left: dialogs return at once and requests run aside, so what a command shows comes while
+    // the loop turns.
+    void RunUntilWatched()
+    {
+        RunWhile(m_watching);
+        StopWatching();
+        Run();
     }
 
     TestFolder folder;

@@ -33,6 +33,7 @@
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/controls/ShownModal.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
 #include "tests/gui/lists/ListTestSupport.h"
 #include "tests/plugin/TestAudioPlugin.h"
@@ -51,21 +52,6 @@ inline std::string PluginConfigurationValue(const char* name)
     YXMLItem tree;
     YConfiguration::LoadPluginConfiguration(tree);
     return Ascii(tree.GetAttribute(YString::FromAnsi(name), YString("(none)")));
-}
-
-// The deepest shown modal window among the windows the window owns, or null.
-inline YWindow* FindShownModal(YControl* window)
-{
-    if (window == nullptr)
-        return nullptr;
-    for (YWindow* owned : window->GetOwnedWindows())
-    {
-        if (YWindow* deeper = FindShownModal(owned))
-            return deeper;
-        if (owned->IsModalDialog() && owned->IsWindowShown())
-            return owned;
-    }
-    return nullptr;
 }
 
 // The programs the shell started, instead of starting them.
@@ -156,10 +142,10 @@ inline std::string ShownOf(const YContent& content)
 class RecordingStyle : public YTexturedStyle
 {
 public:
-    bool ShowConfigurationDialog(YControl* parent) override
+    void ShowConfigurationDialog(YControl* parent, std::function<void(bool)> then) override
     {
         dialogParents.push_back(parent);
-        return false;
+        then(false);
     }
     std::vector<YControl*> dialogParents;
 };
@@ -349,6 +335,15 @@ protected:
         if (m_watcher.joinable())
             m_watcher.join();
         Run();
+    }
+    // Runs the GUI thread's messages and posted calls as a host's loop does until the watcher
+    // has answered every window it was given and the last one has gone (or gave up after its
+    // twenty seconds), then what the last answer posted: the boxes return at once, and a
+    // request runs aside, so what a command shows comes while the loop turns.
+    void RunUntilAnswered()
+    {
+        RunWhile(m_watching);
+        StopWatching();
     }
     // Types the text into the control as the user would: a click into it, then the keys.
     void TypeInto(YControl& control, const std::string& text)

@@ -1413,7 +1413,7 @@ TEST_F(EditorAsUser, EnterAndEscapeCloseTheAreaSettings)
                 return true;
             });
         ClickOn(*Contents().GetAreasButton());
-        StopWatching();
+        RunUntilWatched();
         EXPECT_EQ(shown, "YEqualizerAreasEditor");
         EXPECT_FALSE(stayed) << "the key closed the settings";
         EXPECT_EQ(FindShownModal(Editor()), nullptr);

@@ -46,12 +46,14 @@ protected:
         Run();
         ASSERT_NE(companion->GetMainMenu(), nullptr);
     }
-    // Opens the menu and clicks the entry.
+    // Opens the menu and clicks the entry; then, with boxes to answer, runs the loop until
+    // they have been answered.
     void ChooseEntry(int64_t tag)
     {
         OpenMenu();
         Choose(*companion->GetMainMenu(), tag);
         Run();
+        RunUntilAnswered();
     }
     void SetWebServer(const LoopbackServer& server)
     {
@@ -229,7 +231,6 @@ TEST_F(MainMenu, OnAFullDiskTheStoringCommandsSayItAndKeepTheFile)
             ASSERT_TRUE(full.IsSet());
             AnswerBoxes({0});
             ChooseEntry(tag);
-            StopWatching();
         }
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Error");
@@ -262,7 +263,10 @@ TEST_F(MainMenu, ResettingSizeAndStyleAsksFirstWithNoAsTheDefault)
         if (c.styleFile)
             folder.Write(stylePath.substr(folder.Path().size()), "<StyleConfiguration/>");
         ASSERT_EQ(std::filesystem::exists(stylePath), c.styleFile);
-        AnswerBoxes({c.button, 0});
+        if (c.reset)
+            AnswerBoxes({c.button, 0});
+        else
+            AnswerBoxes({c.button});
         ChooseEntry(Tag::ResetSizeAndStyleTag);
         ASSERT_GE(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Question");
@@ -283,6 +287,7 @@ TEST_F(MainMenu, ResettingSizeAndStyleAsksFirstWithNoAsTheDefault)
             EXPECT_EQ(size.width, 600);
             EXPECT_EQ(std::filesystem::exists(stylePath), c.styleFile);
             EXPECT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(FindShownModal(editor.get()), nullptr) << "no box follows No";
         }
     }
 }
@@ -346,7 +351,7 @@ TEST_F(MainMenu, EveryOnlineEntryWithoutItsServerSaysSoAndContactsNothing)
             companion->RunMainMenuCommand(tag); // no entry carries it
         else
             ChooseEntry(tag);
-        Run();
+        RunUntilAnswered();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_EQ(boxes[0].text, NotConfigured);
@@ -446,7 +451,7 @@ TEST_F(MainMenu, WhileTheServerHoldsItsAnswerTheGuiRunsButTheEditorTakesNoClick)
     SetWebServer(server);
     AnswerBoxes({0});
     companion->CheckForUpdates();
-    Run();
+    RunUntilAnswered();
     EXPECT_TRUE(ranMeanwhile.load());
     EXPECT_TRUE(editorDisabled);
     EXPECT_TRUE(waitCursor);

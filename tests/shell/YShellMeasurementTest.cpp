@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -71,6 +72,7 @@ TEST_F(OutputGainTest, WithoutAGainParameterTheWholeMeasurementRunsAndNothingCha
     EXPECT_EQ(Bar("SetAGC"), nullptr);
     FeedAtEachStep();
     Frame()->ComputeOptimalOutputGain();
+    RunWhileMeasuring();
     EXPECT_EQ(waits, 40);
     EXPECT_EQ(GainDecibels(), 0.0);
     EXPECT_FALSE(shell->automaticGain);
@@ -87,13 +89,47 @@ TEST_F(OutputGainTest, AFailingStepRestoresEverything)
         });
     AnswerNextBox();
     ClickOn(SetButton());
-    StopWatching();
+    RunUntilWatched();
     EXPECT_EQ(waits, 10);
     EXPECT_EQ(boxTexts, std::vector<std::string>{"The audio went away."});
     EXPECT_FALSE(shell->automaticGain);
     EXPECT_EQ(ForcedCursor(), -1);
     EXPECT_FALSE(HasProgressWindow());
     EXPECT_EQ(GainDecibels(), 0.0);
+}
+
+// The click that starts the measurement returns while its steps run (a host's call must not
+// wait for them), and the host closing the editor meanwhile ends the measurement: nothing is
+// applied and the automatic gain and the cursor are as before.
+TEST_F(OutputGainTest, TheClickReturnsWhileTheStepsRunAndClosingTheEditorEndsThem)
+{
+    // The clock holds at the fifth wait, so the steps stand there.
+    FeedAtEachStep([](int32_t step) { return step != 5; });
+    // A click that held the thread until the steps ended would wait for ever: after a while the
+    // test's own watch moves the clock on.
+    const auto start = std::chrono::steady_clock::now();
+    WatchUntil(
+        [&]
+        {
+            if (std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+                return false;
+            backend->Advance(YShellEditorFrame::StepInterval);
+            return true;
+        });
+    ClickOn(SetButton());
+    StopWatching();
+    EXPECT_TRUE(HasProgressWindow()) << "the click returned while the steps run";
+    EXPECT_EQ(waits, 5);
+    EXPECT_TRUE(shell->automaticGain) << "measuring";
+    shell->DestroyEditor();
+    Run();
+    EXPECT_FALSE(shell->automaticGain);
+    EXPECT_EQ(ForcedCursor(), -1);
+    EXPECT_EQ(GainDecibels(), 0.0);
+    Open();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Editor()->Flags().Enabled());
+    EXPECT_FALSE(HasProgressWindow());
 }
 
 TEST_F(OutputGainTest, TheGuiRunsDuringTheWaitsAndCancelAppliesNothing)
@@ -121,7 +157,7 @@ TEST_F(OutputGainTest, TheGuiRunsDuringTheWaitsAndCancelAppliesNothing)
             return CancelAt(step, 10);
         });
     ClickOn(SetButton());
-    StopWatching();
+    RunUntilWatched();
     EXPECT_TRUE(postedRanInTime) << "posted calls run during the waits";
     EXPECT_TRUE(repainted) << "the editor paints during the waits";
     EXPECT_TRUE(cancelOffered) << "the progress window offers Cancel";

@@ -84,7 +84,7 @@ TEST_F(Notes, TheNoteWindowHasItsFieldsAndCancelSendsNothing)
                        ClickOn(*FindNamed(&window, "cancelbutton"), false);
                    }});
     companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
-    StopWatching();
+    RunUntilAnswered();
     EXPECT_EQ(caption, "Enter your note");
     EXPECT_TRUE(noteFocused);
     EXPECT_TRUE(okDefault);
@@ -105,7 +105,7 @@ TEST_F(Notes, OKSendsTheNoteWithItsFieldsAndTellsItWasPosted)
                        ClickOn(*message->GetButton(0), false);
                    }});
     companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
-    StopWatching();
+    RunUntilAnswered();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].caption, "Information");
     EXPECT_EQ(boxes[1].text, "Your note has successfully been posted.");
@@ -143,7 +143,7 @@ TEST_F(Notes, AFailedOrEmptyNoteKeepsTheWindowAndWhatWasTyped)
                    },
                    Fill("", ""), confirm});
     companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
-    StopWatching();
+    RunUntilAnswered();
     ASSERT_EQ(boxes.size(), 8u);
     EXPECT_EQ(boxes[1].caption, "Error");
     EXPECT_EQ(boxes[1].text, "You did not specify any note.");
@@ -220,7 +220,7 @@ TEST_F(Notes, AnOddAnswerToANoteIsShownAsAFailure)
         else
             AnswerWindows({Fill("", "My note"), confirm, Fill("", "", false)});
         companion->RunMainMenuCommand(YKorvantaShellEditor::ContactSupportTag);
-        StopWatching();
+        RunUntilAnswered();
         ASSERT_GE(boxes.size(), 2u);
         const bool taken = c.text == posted;
         EXPECT_EQ(boxes[1].caption, taken ? "Information" : "Error");
@@ -273,7 +273,7 @@ TEST_F(Notes, ASubmittedPresetCarriesTheSettingsAndTheAuthor)
                            ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false);
                        }});
         companion->RunMainMenuCommand(YKorvantaShellEditor::SubmitPresetTag);
-        StopWatching();
+        RunUntilAnswered();
         EXPECT_EQ(caption, "Submit preset");
         EXPECT_EQ(hint, "Not required|");
         ASSERT_EQ(boxes.size(), 2u);
@@ -327,7 +327,7 @@ TEST_F(Notes, AFailedSubmissionKeepsTheAuthorDataForTheNextTry)
     { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); };
     AnswerWindows({form(true), close, form(false), close});
     companion->RunMainMenuCommand(YKorvantaShellEditor::SubmitPresetTag);
-    StopWatching();
+    RunUntilAnswered();
     ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[1].caption, "Error");
     EXPECT_EQ(boxes[1].text, "Try again later");
@@ -394,10 +394,10 @@ TEST_F(Notes, ANoteWindowOpenedAgainStartsWithoutTheNoteSentBefore)
         { ClickOn(*dynamic_cast<YMessageDialogWindow&>(box).GetButton(0), false); };
         AnswerWindows({fill("Ann", "First note"), confirm});
         companion->RunMainMenuCommand(c.command);
-        StopWatching();
+        RunUntilAnswered();
         AnswerWindows({fill("", "Second note"), confirm});
         companion->RunMainMenuCommand(c.command);
-        StopWatching();
+        RunUntilAnswered();
         EXPECT_EQ(offered, (std::vector<std::string>{"|", "|Ann"}));
         ASSERT_TRUE(server.WaitForFinished(2));
         EXPECT_EQ(FieldsOf(server.Request(1))["text"], c.secondText);
@@ -478,7 +478,7 @@ TEST_F(Notes, TheNoteWindowsWrapTheirInfoText)
                            ClickOn(*FindNamed(&window, "cancelbutton"), false);
                        }});
         companion->RunMainMenuCommand(c.command);
-        StopWatching();
+        RunUntilAnswered();
         EXPECT_GE(fieldWidth, 300);
         // The info text wraps (on one line it makes the window over 1300 pixels wide), and
         // the window is tall enough for it: the buttons stay below the fields.

@@ -46,7 +46,7 @@ protected:
         else
             ChooseFromMainMenu(tag);
         Run();
-        StopWatching();
+        RunUntilWatched();
     }
     // A call the host makes on the GUI thread while the server holds its answer: it runs from
     // the loop that waits for the request, and the server answers once it has run.
@@ -101,15 +101,21 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileARequestWaitsEndsTheCommandQu
                        MeanwhileOnTheGuiThread([this] { shell->DestroyEditor(); })}});
         SetPluginConfigurationValue("WebServer", "127.0.0.1:" + std::to_string(server.Port()));
         std::vector<std::string> shown;
+        YWindow* confirmed = nullptr;
         WatchUntil(
             [&]
             {
-                YWindow* modal = Editor() != nullptr ? FindShownModal(Editor()) : nullptr;
-                if (modal == nullptr)
+                // Nothing can show over an editor that has closed: the watch ends there.
+                if (Editor() == nullptr)
+                    return true;
+                // Every window the command shows before is recorded and confirmed once.
+                YWindow* modal = FindShownModal(Editor());
+                if (modal == nullptr || modal == confirmed)
                     return false;
                 shown.push_back(Ascii(modal->GetName()));
+                confirmed = modal;
                 Confirm(*modal);
-                return true;
+                return false;
             });
         RunCommand(c.tag);
         EXPECT_TRUE(server.WaitForFinished(1));
@@ -163,7 +169,8 @@ TEST_F(OnlineServices, TheHostClosingTheEditorOverARefusalEndsTheCommand)
                         backend->RequestClose(system->GetWindowHandle(filled));
                         return true;
                     }
-                    return false;
+                    // Gone with the editor, the window cannot come back.
+                    return filledAlive && !filledAlive->IsAlive();
                 }
                 YWindow* modal = FindShownModal(Editor());
                 if (modal == nullptr)
@@ -297,7 +304,7 @@ TEST_F(OnlineServices, TheUpdateCheckTellsWhatAMisbehavingServerAmountsTo)
         const auto start = std::chrono::steady_clock::now();
         ChooseFromMainMenu(Tag::UpdateCheckTag);
         Run();
-        StopWatching();
+        RunUntilWatched();
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(texts, std::vector<std::string>{c.text});
         EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
@@ -379,20 +386,22 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileExchangeNowWaitsKeepsTheExcha
         ChooseFromMainMenu(Tag::SettingsTag);
         auto* settings = dynamic_cast<YWindow*>(shell->settingsWindow);
         ASSERT_NE(settings, nullptr);
+        ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
+        // Watched from the click on, which started the exchange: a box shown already stays.
         std::vector<std::string> texts;
         WatchUntil(
             [&]
             {
                 auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(settings));
                 if (box == nullptr)
-                    return false;
+                    // The window takes input again once the exchange has ended and told what
+                    // it had to.
+                    return settings->Flags().Enabled();
                 texts.push_back(ShownOf(box->GetInfoStatic()->GetContent()));
                 backend->RequestClose(system->GetWindowHandle(box));
                 return true;
             });
-        ClickOn(*FindNamed(settings, "onlinepresetexchangenow"));
-        Run();
-        StopWatching();
+        RunUntilWatched();
         EXPECT_TRUE(server.WaitForFinished(1));
         EXPECT_EQ(shell->editorWindow, nullptr);
         ASSERT_EQ(shell->settingsWindow, settings);

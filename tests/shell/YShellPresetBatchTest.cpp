@@ -208,7 +208,7 @@ TEST_F(PresetBatchTest, ACancelAfterTheFirstPresetKeepsTheOthers)
     WritePresets(3);
     FeedAtEachStep([&](int32_t step) { return CancelAt(step, 55); });
     ClickBatch();
-    StopWatching();
+    RunUntilWatched();
     EXPECT_TRUE(cancelOffered);
     EXPECT_EQ(boxTexts, std::vector<std::string>{"Processing has been cancelled."});
     EXPECT_EQ(ReadPresets(), Expected({Halving, 0, 0}));
@@ -345,7 +345,7 @@ TEST_F(PresetBatchTest, OddFilesOnTheDiskAreLeftAsTheyAre)
         if (c.boxShown)
             AnswerNextBox();
         ClickBatch();
-        StopWatching();
+        RunUntilWatched();
         EXPECT_EQ(waits, c.waits);
         EXPECT_EQ(boxTexts.size(), c.boxShown ? 1u : 0u);
         for (const std::string& text : boxTexts)

@@ -167,7 +167,7 @@ TEST_F(SettingsWindowTest, ExchangeNowTellsTheCountOrThatNothingCameOrTheFailure
         SettingsWindow& window = Open();
         AnswerBoxes({0});
         ClickOn(*SettingsControl("onlinepresetexchangenow"));
-        StopWatching();
+        RunUntilAnswered();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, c.caption);
         EXPECT_EQ(boxes[0].text, c.text);
@@ -231,7 +231,7 @@ TEST_F(SettingsWindowTest, ExchangeNowWithADamagedOfferKeepsThePresetsFile)
         Open();
         AnswerBoxes({0});
         ClickOn(*SettingsControl("onlinepresetexchangenow"));
-        StopWatching();
+        RunUntilAnswered();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.text);
         EXPECT_LT(server.Flooded(), size_t(64) << 20) << "the client stopped reading";
@@ -295,7 +295,7 @@ TEST_F(SettingsWindowTest, ClosingTheWindowWhileExchangeNowRunsEndsTheExchange)
         window = &Open();
         AnswerBoxes({0});
         ClickOn(*SettingsControl("onlinepresetexchangenow"));
-        StopWatching();
+        RunUntilAnswered();
         EXPECT_TRUE(closed);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "1 presets have been added.");
@@ -310,7 +310,7 @@ TEST_F(SettingsWindowTest, ExchangeNowWithoutAServerSaysSo)
     Open();
     AnswerBoxes({0});
     ClickOn(*SettingsControl("onlinepresetexchangenow"));
-    StopWatching();
+    RunUntilAnswered();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "No server has been set for this service.");
 }
@@ -331,7 +331,7 @@ TEST_F(SettingsWindowTest, ABoxWhoseSettingCannotBeStoredSaysSo)
                                ClickOn(*message->GetButton(0), false);
                        }});
         ClickOn(Box(name));
-        StopWatching();
+        RunUntilAnswered();
         ASSERT_FALSE(boxes.empty()) << "nothing told the user";
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_NE(boxes[0].text.find("YPluginConfiguration.xml"), std::string::npos)
@@ -438,7 +438,7 @@ TEST_F(SettingsWindowTest, ActivatingSurroundStoresItAndAsksForARestartEachTime)
     {
         AnswerBoxes({0});
         ClickOn(Box("SurroundActivated"));
-        StopWatching();
+        RunUntilAnswered();
         EXPECT_EQ(PluginConfiguration("Surround"), stored);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Information");
@@ -503,7 +503,7 @@ TEST_F(SettingsWindowTest, TheSurroundButtonShowsItsWindowModallyOverTheSettings
     Open();
     AnswerBoxes({CloseWindow});
     ClickOn(*SettingsControl("SurroundSettings"));
-    StopWatching();
+    RunUntilAnswered();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Surround settings");
     EXPECT_EQ(boxes[0].ownerName, "Settings");

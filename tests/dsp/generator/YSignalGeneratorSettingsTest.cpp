@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -560,6 +561,31 @@ TEST(YSignalGeneratorSettingsTest, ArraysAndStepSequenceElements)
     YXMLItem none("steps");
     YReadStepSequence(none, read, count, nullptr); // no count: kept
     EXPECT_EQ(count, 32);
+}
+
+TEST(YSignalGeneratorSettingsTest, ByteAndFloatArraysWriteIndexedAttributesAndReadThemBack)
+{
+    YXMLItem item("steps");
+    const YXMLArchive writer{1, &item};
+    int8_t types[4] = {0, 5, 0, -3};
+    YSerializeByteArray(writer, types, 4, "Types", 2, 0);
+    EXPECT_EQ(Attr(item, "Types2"), "<none>");
+    EXPECT_EQ(Attr(item, "Types3"), "5");
+    EXPECT_EQ(Attr(item, "Types4"), "<none>");
+    EXPECT_EQ(Attr(item, "Types5"), "-3");
+    float levels[2] = {0.25f, -1.5f};
+    YSerializeFloatArray(writer, levels, 2, "Item", 0);
+    EXPECT_EQ(Attr(item, "Item0"), "0.25");
+    EXPECT_EQ(Attr(item, "Item1"), "-1.5");
+
+    const YXMLArchive reader{0, &item};
+    int8_t readTypes[4] = {9, 9, 9, 9};
+    YSerializeByteArray(reader, readTypes, 4, "Types", 2, 0);
+    EXPECT_TRUE(std::equal(readTypes, readTypes + 4, types));
+    float readLevels[2] = {};
+    YSerializeFloatArray(reader, readLevels, 2, "Item", 0);
+    EXPECT_EQ(readLevels[0], 0.25f);
+    EXPECT_EQ(readLevels[1], -1.5f);
 }
 
 // A generator element as StoreToXml writes it, every layer on and every added harmonic at

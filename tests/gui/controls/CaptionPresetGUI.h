@@ -32,10 +32,9 @@ public:
         rowMaker = kind.makeRow;
         return Add(*dynamic_cast<YControl*>(control), "Random");
     }
-    bool ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*, const YString&,
-                        const YString&) override
+    void ShowPresetMenu(YPresetManagerBase&, const YPresetKindFunctions&, YObject*, const YString&,
+                        const YString&, std::function<void()>) override
     {
-        return false;
     }
     YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
     {

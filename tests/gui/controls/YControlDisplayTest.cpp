@@ -268,7 +268,7 @@ class ClosingWindow : public ControlWindow
 {
 public:
     using ControlWindow::ControlWindow;
-    bool QueryClose() override { return mayClose; }
+    void QueryClose(std::function<void(bool)> then) override { then(mayClose); }
     void CancelWindow() override { ++cancels; }
     bool mayClose = true;
     int32_t cancels = 0;

@@ -250,11 +250,11 @@ TEST_F(Routing, EscapeCancelsAWindowThatClosesOnEscapeWhenItMayClose)
     static bool answer;
     asked = 0;
     YControl::SetQuestionHook(
-        [](YControl*, const YString& question)
+        [](YControl*, const YString& question, std::function<void(bool)> then)
         {
             ++asked;
             EXPECT_EQ(Ascii(question), "Are you sure you want to close the application?");
-            return answer;
+            then(answer);
         });
     const struct
     {

@@ -374,7 +374,9 @@ TEST_F(Windows, AWindowMadeForOneShowingGoesAfterItsContinuation)
             owner.reset();
         else
             once->Close(1);
-        EXPECT_TRUE(alive.IsAlive()) << "it goes from the posted calls";
+        // Closed, it goes from the posted calls; with its owner it goes at once, while what it
+        // was shown with (the owner's style) is still there.
+        EXPECT_EQ(alive.IsAlive(), !ownerGoes);
         Settle();
         EXPECT_EQ(aliveInContinuation, !ownerGoes);
         EXPECT_FALSE(alive.IsAlive());

@@ -120,6 +120,8 @@ TEST_F(Dialogs, AnInformationMessageEndsWithItsButtonAndPutsTheCursorBack)
             });
         YMessageDialogWindow::ShowMessage(YContent::FromText(YString("Done."), 24), &owner,
                                           YString::FromAnsi(caption));
+        EXPECT_FALSE(clicked) << "the message returns at once";
+        Run();
         EXPECT_TRUE(clicked);
         EXPECT_EQ(shownCaption, *caption == 0 ? "Information" : caption);
         EXPECT_EQ(cursorMeanwhile, -1);

@@ -58,16 +58,17 @@ public:
 // What the text entry was asked, and what it answers.
 struct TextEntryDouble
 {
-    static bool Run(const YControlValue::TextEntry& entry, YString& answer)
+    static void Run(const YControlValue::TextEntry& entry,
+                    std::function<void(const YString& answer)> confirmed)
     {
         TextEntryDouble& self = Get();
         self.captions.push_back(Ascii(entry.caption));
         self.texts.push_back(Ascii(entry.text));
         self.filters.push_back(entry.filter);
-        answer = YString::FromAnsi(self.answer.c_str());
         if (self.during)
             self.during();
-        return self.confirm;
+        if (self.confirm)
+            confirmed(YString::FromAnsi(self.answer.c_str()));
     }
     static TextEntryDouble& Get()
     {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/YEventProcessor.h"
@@ -79,6 +82,17 @@ protected:
             Settle();
         while (YEventProcessor::GetGlobal().GetPendingCount() > 0 &&
                (YEventProcessor::GetGlobal().ProcessPendingEvents(), true));
+    }
+    // Runs the messages and posted calls as a host's loop does, about every millisecond, for
+    // as long as the flag holds (a watcher of the test's that ends on its own clears it).
+    void RunWhile(const std::atomic<bool>& flag)
+    {
+        while (flag)
+        {
+            Settle();
+            YEventProcessor::GetGlobal().ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // The middle of the control on the screen, from its window's place.
     static YPoint ScreenCentre(YControl& control)

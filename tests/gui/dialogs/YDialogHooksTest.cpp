@@ -121,6 +121,7 @@ TEST_F(DialogHooks, AnEditsFailureShowsTheErrorBoxOverIt)
             ClickOn(*box->GetButton(0), false);
         });
     YEdit::ShowError(edit, YString("The clipboard could not be read."));
+    Run();
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(text, "The clipboard could not be read.");
     EXPECT_EQ(boxOwner, &owner);
@@ -139,6 +140,8 @@ TEST_F(DialogHooks, AWindowThatConfirmsClosingAsksAndOnlyYesClosesIt)
         std::string caption;
         std::string question;
         bool yesFocused = false;
+        // The question opens from the key and returns; the user answers it afterwards.
+        Key(ywin::VK_ESCAPE, false);
         Later(
             [&]
             {
@@ -149,7 +152,7 @@ TEST_F(DialogHooks, AWindowThatConfirmsClosingAsksAndOnlyYesClosesIt)
                 yesFocused = box->GetFocusedControl() == box->GetButton(0);
                 ClickOn(*box->GetButton(yes ? 0 : 1), false);
             });
-        Key(ywin::VK_ESCAPE);
+        Run();
         EXPECT_EQ(caption, "Question");
         EXPECT_EQ(question, "Are you sure you want to close the application?");
         EXPECT_TRUE(yesFocused) << "Yes is the default";

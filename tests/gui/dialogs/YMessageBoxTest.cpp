@@ -78,7 +78,7 @@ TEST_F(MessageBoxes, ErrorAndQuestionBoxesShowTheirButtonsAndAnswerAsTheUserEnds
          "Saving failed",
          {{"Close", 16, 1, true, true}},
          false},
-        {"error, Escape stays up",
+        {"error, Escape closes it",
          Box::Error,
          false,
          "",
@@ -199,12 +199,17 @@ TEST_F(MessageBoxes, ErrorAndQuestionBoxesShowTheirButtonsAndAnswerAsTheUserEnds
                     Key(ywin::VK_RETURN, false);
                     break;
                 case Action::EscapeThenClickFirst:
+                {
+                    const YLivenessToken alive = box->GetLivenessToken();
                     Key(ywin::VK_ESCAPE, false);
                     Settle();
-                    stayedAfterEscape =
-                        system->GetForegroundControl() == box && box->IsWindowShown();
-                    ClickOn(*box->GetButton(0), false);
+                    stayedAfterEscape = alive.IsAlive() &&
+                                        system->GetForegroundControl() == box &&
+                                        box->IsWindowShown();
+                    if (stayedAfterEscape)
+                        ClickOn(*box->GetButton(0), false);
                     break;
+                }
                 case Action::CloseRequest:
                     backend->RequestClose(system->GetWindowHandle(box));
                     break;
@@ -214,11 +219,20 @@ TEST_F(MessageBoxes, ErrorAndQuestionBoxesShowTheirButtonsAndAnswerAsTheUserEnds
         const YContent text = YContent::FromText(YString("Something happened."), 24);
         YControl* parent = c.nullOwner ? nullptr : &owner;
         bool answer = false;
+        bool answered = false;
+        // The box returns at once; the user ends it from the posted calls that follow.
         if (c.box == Box::Error)
             YMessageDialogWindow::ShowError(text, parent, YString::FromAnsi(c.caption));
         else
-            answer = YMessageDialogWindow::AskQuestion(text, parent, c.yesDefault,
-                                                       YString::FromAnsi(c.caption));
+            YMessageDialogWindow::AskQuestion(text, parent, c.yesDefault,
+                                              YString::FromAnsi(c.caption),
+                                              [&](bool yes)
+                                              {
+                                                  answer = yes;
+                                                  answered = true;
+                                              });
+        EXPECT_FALSE(ended);
+        Run();
         EXPECT_TRUE(ended);
         EXPECT_EQ(caption, c.shownCaption);
         ASSERT_EQ(buttons.size(), c.buttons.size());
@@ -233,11 +247,14 @@ TEST_F(MessageBoxes, ErrorAndQuestionBoxesShowTheirButtonsAndAnswerAsTheUserEnds
         }
         if (c.box == Box::Question)
         {
+            EXPECT_TRUE(answered) << "the owner lived, so the answer came";
             EXPECT_EQ(answer, c.answer);
         }
+        // Escape closes an error box, as its one button would; a question waits for Yes or
+        // No.
         if (c.action == Action::EscapeThenClickFirst)
         {
-            EXPECT_TRUE(stayedAfterEscape);
+            EXPECT_EQ(stayedAfterEscape, c.box == Box::Question);
         }
         EXPECT_EQ(boxOwner, c.nullOwner ? nullptr : &owner);
         if (!c.nullOwner)
@@ -274,6 +291,7 @@ TEST_F(MessageBoxes, AForcedWaitCursorMakesWayForTheBoxAndComesBackAfterIt)
             });
         const YContent text = YContent::FromText(YString("Failed."), 24);
         YMessageDialogWindow::ShowError(text, &owner, YString());
+        Run();
         EXPECT_EQ(forcedMeanwhile, -1);
         EXPECT_EQ(shownMeanwhile, YStdCursorArrow);
         EXPECT_EQ(manager->GetForcedCursor(), YStdCursorWait);
@@ -393,7 +411,8 @@ TEST_F(MessageBoxes, BoxesStayInsideTheWorkAreaWithTheirButtonsInside)
         if (c.box == Box::Error)
             YMessageDialogWindow::ShowError(text, &owner, YString());
         else
-            YMessageDialogWindow::AskQuestion(text, &owner, true, YString());
+            YMessageDialogWindow::AskQuestion(text, &owner, true, YString(), [](bool) {});
+        Run();
         place.ExpectInside();
         Run();
     }
@@ -440,6 +459,7 @@ TEST_F(MessageBoxes, ALongErrorInTheInstalledStyleIsHeldToTheWorkArea)
             });
         YMessageDialogWindow::ShowError(YContent::FromText(YString::FromAnsi(c.text.c_str()), 24),
                                         &owner, YString());
+        Run();
         const int32_t height = place.box.bottom - place.box.top + 1;
         if (shortHeight == 0)
             shortHeight = height;

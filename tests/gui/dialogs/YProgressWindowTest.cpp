@@ -206,33 +206,42 @@ TEST_F(ProgressWindows, TheElapsedTimeIgnoresChangesOfTheLocalTime)
               "Elapsed: 0 min, 20 sec\nEstimated: 0 min, 40 sec\nRemaining: 0 min, 20 sec");
 }
 
-TEST_F(ProgressWindows, UpdatesPumpTheMessagesAtMostEveryHundredMilliseconds)
+// An update paints the window at once now and then, so that it moves while a step works, but
+// runs nothing of the loop's: a posted call waits for the loop that runs the window.
+TEST_F(ProgressWindows, UpdatesPaintAtMostEveryHundredMillisecondsAndRunNoMessages)
 {
     auto window = Open(0.0, 100.0, 1);
-    int32_t pumped = 0;
-    const auto count = [&] { Later([&] { ++pumped; }); };
+    const ywin::WindowHandle handle = system->GetWindowHandle(window.get());
+    const auto waitsForPaint = [&]
+    {
+        ywin::Rect area{};
+        return system->GetPlatform().GetUpdateRect(handle, area);
+    };
+    bool posted = false;
     const struct
     {
         const char* name;
         uint32_t advance;
         double value;
-        int32_t pumped;
+        bool painted;
     } steps[] = {
-        {"the first update after a while", 1000, 1.0, 1},
-        {"99 ms later", 99, 2.0, 0},
-        {"another 0 ms", 0, 3.0, 0},
-        {"100 ms after the last pump", 1, 4.0, 1},
-        {"the same value again", 500, 4.0, 0},
+        {"the first update after a while", 1000, 10.0, true},
+        {"99 ms later", 99, 20.0, false},
+        {"another 0 ms", 0, 30.0, false},
+        {"100 ms after the last paint", 1, 40.0, true},
     };
     for (const auto& s : steps)
     {
         SCOPED_TRACE(s.name);
-        pumped = 0;
-        count();
+        posted = false;
+        Later([&] { posted = true; });
         backend->Advance(s.advance);
         window->SetProgress(s.value);
-        EXPECT_EQ(pumped, s.pumped);
+        EXPECT_NE(waitsForPaint(), s.painted) << "the bar's change waits for the loop's paint";
+        EXPECT_FALSE(posted) << "the update ran the posted calls";
         Run();
+        EXPECT_TRUE(posted);
+        EXPECT_FALSE(waitsForPaint());
     }
 }
 
@@ -255,11 +264,15 @@ TEST_F(ProgressWindows, CancelAsksAndOnlyYesMakesTheNextUpdateThrow)
                 defaultValue = box.GetDefaultButtons()[0] == box.GetButton(1) ? 4 : 3;
                 ClickOn(*box.GetButton(yes ? 0 : 1), false);
             });
-        backend->Advance(1000);
-        EXPECT_NO_THROW(window->SetProgress(value += 1.0)); // the pump runs the click
+        // The loop runs the click, whose question returns at once; the user answers it.
+        Run();
         EXPECT_EQ(question, "Are you sure you want to cancel the operation?");
         EXPECT_EQ(defaultValue, 4) << "No is the default";
         EXPECT_EQ(*window->GetCancelFlag(), yes);
+        if (!yes)
+        {
+            EXPECT_NO_THROW(window->SetProgress(value += 1.0)) << "No leaves the work going";
+        }
     }
     for (const int32_t level : {0, 7, -1})
     {

@@ -441,6 +441,7 @@ TEST_F(Documentation, CaptionButtonsWithATitleGetAChapter)
             }
         });
     const std::string html = Generate(captioned);
+    Run();
     EXPECT_EQ(failure, "");
     const Page page = Parse(html);
     // A window without a help text is titled by its name.
@@ -481,6 +482,7 @@ TEST_F(Documentation, AFailureIsShownOverTheControl)
             Key(ywin::VK_RETURN, false);
         });
     YGenerateDocumentation(&owner, folder.YPath("missing/manual.htm"));
+    Run();
     EXPECT_TRUE(shown);
 }
 } // namespace

@@ -176,6 +176,7 @@ TEST_F(HiddenCommands, AScreenshotThatCannotBeSavedShowsTheErrorAndRestoresTheCu
         });
     Hold(AllThree);
     window.OnCaptionHelpRightClick();
+    Run();
     EXPECT_TRUE(boxShown);
     EXPECT_EQ(manager->GetForcedCursor(), -1);
 }

@@ -257,6 +257,8 @@ TEST_F(EnvelopeGraphMenuTest, PointsDeletedWhileTheMenuIsOpenAreSkipped)
     // Closing with the clear result carries it out.
     Later([this] { menu->Close(YEnvelopeGraphMenu::ClearResult); });
     m.ExecuteMenu();
+    EXPECT_TRUE(m.IsWindowShown()) << "the call returned while the menu shows";
+    SettleAndDispatch();
     ASSERT_EQ(Envelope().Points.Count(), 1);
     EXPECT_EQ(Envelope().Points[0]->Flags & FY, FY);
     EXPECT_EQ(Events(), "12");
@@ -271,6 +273,7 @@ TEST_F(EnvelopeGraphMenuTest, ClearWithOnlyFixedPointsStillNotifies)
     Events();
     Later([&m] { m.Close(YEnvelopeGraphMenu::ClearResult); });
     m.ExecuteMenu();
+    SettleAndDispatch();
     EXPECT_EQ(Envelope().Points.Count(), 2);
     EXPECT_EQ(Events(), "12");
 }
@@ -461,6 +464,7 @@ TEST_F(EnvelopeGraphMenuTest, TheUnitsPopupSetsTheGridOfItsAxis)
     onY.sender = m.unitsYButton;
     choose(14);
     m.OnUnitsMenu(onY);
+    SettleAndDispatch();
     EXPECT_EQ(Envelope().OverrideUnitsY, 16);
     EXPECT_EQ(Envelope().OverrideUnitsX, 5);
     EXPECT_EQ(editor->leftOverride, &graph.yUnits);
@@ -470,6 +474,7 @@ TEST_F(EnvelopeGraphMenuTest, TheUnitsPopupSetsTheGridOfItsAxis)
     onX.sender = m.unitsXButton;
     choose(0);
     m.OnUnitsMenu(onX);
+    SettleAndDispatch();
     EXPECT_EQ(Envelope().OverrideUnitsX, 0);
     EXPECT_EQ(editor->bottomOverride, nullptr);
     EXPECT_EQ(Events(), ""); // no change event for the units
@@ -479,6 +484,7 @@ TEST_F(EnvelopeGraphMenuTest, TheUnitsPopupSetsTheGridOfItsAxis)
     editor->axisLock = &refusing;
     choose(1);
     m.OnUnitsMenu(onX);
+    SettleAndDispatch();
     EXPECT_EQ(Envelope().OverrideUnitsX, 3);
     EXPECT_EQ(editor->bottomOverride, nullptr);
     EXPECT_GT(refusing.acquired, 0);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,8 +203,13 @@ TEST_F(StyleConfigurationTest, OkWithoutAChangeAnswersFalseAndCancelAlwaysTrue)
                 ASSERT_NE(pressed, nullptr);
                 ClickOn(*pressed, false);
             });
-        EXPECT_EQ(textured.YBaseStyle::ShowConfigurationDialog(&styled),
-                  std::string(button) == "cancel");
+        // The window returns at once; its answer comes once the user has ended it.
+        std::optional<bool> changed;
+        textured.YBaseStyle::ShowConfigurationDialog(&styled, [&](bool c) { changed = c; });
+        EXPECT_FALSE(changed.has_value());
+        Run();
+        ASSERT_TRUE(changed.has_value());
+        EXPECT_EQ(*changed, std::string(button) == "cancel");
     }
 }
 

@@ -46,10 +46,10 @@ public:
         calls += collapsed ? "collapse;" : "expand;";
         TestWindow::SetCollapsed(collapsed);
     }
-    bool QueryClose() override
+    void QueryClose(std::function<void(bool)> then) override
     {
         calls += "query;";
-        return closes;
+        then(closes);
     }
     void ShowContextHelp(int32_t flag, YControl* control) override
     {

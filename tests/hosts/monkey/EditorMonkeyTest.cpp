@@ -420,9 +420,11 @@ protected:
         backend->KeyUp(ywin::VK_ESCAPE);
         if (m_escapes > 20)
         {
-            // A window that does not go with Escape: the session ends it as Cancel would.
+            // A window that does not go with Escape (a question, a progress window): the
+            // session ends it as its Cancel would, a dialog shown with a continuation as well
+            // as one whose loop runs.
             if (YWindow* modal = TopModal(); modal != nullptr && modal->GetModalResult() == 0)
-                system->EndModal(modal, 2);
+                modal->Close(2);
         }
     }
     void CloseModals()

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YPluginParameters.h"
+#include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/images/YBitmap.h"
@@ -33,6 +35,7 @@
 #include "platform/YVst2.h"
 #include "platform/YVst3.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
+#include "services/YConfiguration.h"
 #include "services/YGlobalFlags.h"
 #include "shell/YKorvantaShellEditor.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -50,6 +53,11 @@ namespace
 
 class EmbeddedEditor : public X11HostTest
 {
+protected:
+    // The editor's Settings button clicked in the host's window and, in the main menu it opens
+    // (which takes the keyboard once the server shows it), the entry's row clicked on the screen.
+    void ChooseFromMainMenu(const std::function<void()>& turn, YKorvantaAudioEffectPlugin& shell,
+                            int64_t tag);
 };
 
 Vst2::VstIntPtr QuietHost(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32, Vst2::VstIntPtr,
@@ -315,6 +323,42 @@ void ClickScreen(Display* display, const YPoint& at)
     XSync(display, False);
 }
 
+void EmbeddedEditor::ChooseFromMainMenu(const std::function<void()>& turn,
+                                        YKorvantaAudioEffectPlugin& shell, int64_t tag)
+{
+    YAudioPlugin::YEditor* editor = YHostEditorWindow(shell);
+    ASSERT_NE(editor, nullptr);
+    YCaptionButton* settings = nullptr;
+    for (YCaptionButton* button : editor->GetCaptionButtons())
+        if (button->name == YString::FromLiteral("settings"))
+            settings = button;
+    ASSERT_NE(settings, nullptr);
+    YButton* shown = FindShownCaptionButton(editor, settings);
+    ASSERT_NE(shown, nullptr);
+    const YPoint at = shown->GetPositionInWindow();
+    const YSize size = shown->GetCurrentSize();
+    Click(at.x + size.width / 2, at.y + size.height / 2);
+    YMenu* menu = nullptr;
+    ASSERT_TRUE(Until(turn,
+                      [&]
+                      {
+                          menu = dynamic_cast<YMenu*>(shell.mainMenu);
+                          return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
+                      }));
+    for (int i = 0; i < 10; ++i)
+        turn();
+    int32_t entry = -1;
+    for (int32_t i = 0; i < menu->GetCount(); ++i)
+        if (menu->GetItem(i)->tag == tag)
+            entry = i;
+    ASSERT_GE(entry, 0);
+    const YRectangle r = menu->GetItemRect(entry);
+    const YPoint list = menu->GetPositionInWindow();
+    const YPoint window = menu->GetMenuWindow()->GetPosition();
+    ClickScreen(other, YPoint{window.x + list.x + (r.left + r.right) / 2,
+                              window.y + list.y + (r.top + r.bottom) / 2});
+}
+
 // Windows close when they lose the keyboard, as the built library sets it, for the test's life.
 struct ClosingOnFocusLoss
 {
@@ -340,39 +384,7 @@ TEST_F(EmbeddedEditor, TheMIDISettingsChosenFromTheMainMenuStayWhenTheMenuGivesU
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     };
     ExpectPainted(turn, "editor-main-menu-vst2.png");
-    YAudioPlugin::YEditor* editor = YHostEditorWindow(*shell);
-    ASSERT_NE(editor, nullptr);
-    YCaptionButton* settings = nullptr;
-    for (YCaptionButton* button : editor->GetCaptionButtons())
-        if (button->name == YString::FromLiteral("settings"))
-            settings = button;
-    ASSERT_NE(settings, nullptr);
-    YButton* shown = FindShownCaptionButton(editor, settings);
-    ASSERT_NE(shown, nullptr);
-
-    const YPoint at = shown->GetPositionInWindow();
-    const YSize size = shown->GetCurrentSize();
-    Click(at.x + size.width / 2, at.y + size.height / 2);
-    YMenu* menu = nullptr;
-    ASSERT_TRUE(Until(turn,
-                      [&]
-                      {
-                          menu = dynamic_cast<YMenu*>(shell->mainMenu);
-                          return menu != nullptr && menu->GetMenuWindow()->IsWindowShown();
-                      }));
-    // The menu takes the keyboard once the server shows it.
-    for (int i = 0; i < 10; ++i)
-        turn();
-    int32_t entry = -1;
-    for (int32_t i = 0; i < menu->GetCount(); ++i)
-        if (menu->GetItem(i)->tag == YKorvantaShellEditor::MidiSettingsTag)
-            entry = i;
-    ASSERT_GE(entry, 0);
-    const YRectangle r = menu->GetItemRect(entry);
-    const YPoint list = menu->GetPositionInWindow();
-    const YPoint window = menu->GetMenuWindow()->GetPosition();
-    ClickScreen(other, YPoint{window.x + list.x + (r.left + r.right) / 2,
-                              window.y + list.y + (r.top + r.bottom) / 2});
+    ChooseFromMainMenu(turn, *shell, YKorvantaShellEditor::MidiSettingsTag);
     ASSERT_TRUE(Until(turn, [&] { return shell->controllerEditor.window != nullptr; }))
         << "the entry opened the MIDI settings";
     for (int i = 0; i < 30; ++i)
@@ -454,6 +466,138 @@ TEST_F(EmbeddedEditor, TheBuiltBundleShowsItsViewInTheHostsWindow)
     ExpectPainted([&] { frame.Turn(); }, "editor-embedded-vst3.png");
     CloseView(view);
     EXPECT_TRUE(plugin.Unload());
+}
+
+// Presses Return on a connection of its own when one host call has lasted more than ten
+// seconds: a question that ran a nested loop inside the call would hold the test for ever, and
+// Return answers its default, No, so that such a fault fails the test instead.
+class HeldCallWatch
+{
+public:
+    HeldCallWatch()
+        : m_thread(
+              [this]
+              {
+                  Display* own = XOpenDisplay(nullptr);
+                  while (!m_stop)
+                  {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                      const auto since = m_since.load();
+                      if (own == nullptr || since == 0 || Now() - since < 10000)
+                          continue;
+                      m_fired = true;
+                      m_since = Now();
+                      const KeyCode enter = XKeysymToKeycode(own, XK_Return);
+                      XTestFakeKeyEvent(own, enter, True, CurrentTime);
+                      XTestFakeKeyEvent(own, enter, False, CurrentTime);
+                      XSync(own, False);
+                  }
+                  if (own != nullptr)
+                      XCloseDisplay(own);
+              })
+    {
+    }
+    ~HeldCallWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    HeldCallWatch(const HeldCallWatch&) = delete;
+    HeldCallWatch& operator=(const HeldCallWatch&) = delete;
+
+    void Call(const std::function<void()>& call)
+    {
+        m_since = Now();
+        call();
+        m_since = 0;
+    }
+    bool Fired() const { return m_fired; }
+
+private:
+    static int64_t Now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+    std::atomic<int64_t> m_since{0};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+// The shown message box over the window, or null.
+YMessageDialogWindow* ShownBoxOver(YControl* window)
+{
+    for (YWindow* owned : window->GetOwnedWindows())
+    {
+        auto* box = dynamic_cast<YMessageDialogWindow*>(owned);
+        if (box != nullptr && box->IsModalDialog() && box->IsWindowShown())
+            return box;
+    }
+    return nullptr;
+}
+
+// The screen point of the control's middle.
+YPoint ScreenMiddle(YControl& control)
+{
+    const YPoint window = control.GetRoot()->GetPosition();
+    const YPoint at = control.GetPositionInWindow();
+    const YSize size = control.GetCurrentSize();
+    return YPoint{window.x + at.x + size.width / 2, window.y + at.y + size.height / 2};
+}
+
+// A question chosen from the main menu in the host's X window: the host's loop turns on while
+// it stands over the editor (the idle call that carried the click returned, and the host's
+// turns go on), and the user's Yes, clicked on the screen, delivers its result: the default
+// size reset and its confirmation.
+TEST_F(EmbeddedEditor, AQuestionOverTheEditorLeavesTheHostsLoopTurningAndYesActs)
+{
+    InProcessVst2 plugin(&QuietHost);
+    ASSERT_NE(plugin.effect, nullptr);
+    auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(&plugin.adapter->GetPlugin());
+    ASSERT_NE(shell, nullptr);
+    YConfiguration(*shell).SetDefaultSize(YEditorSize{600, 400});
+    ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, HostWindow()), 1);
+    HeldCallWatch watch;
+    int32_t turns = 0;
+    const auto turn = [&]
+    {
+        watch.Call([&] { plugin.Dispatch(Vst2::effEditIdle); });
+        ++turns;
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    ExpectPainted(turn, "editor-before-the-question-vst2.png");
+    YAudioPlugin::YEditor* editor = YHostEditorWindow(*shell);
+    ASSERT_NE(editor, nullptr);
+    ChooseFromMainMenu(turn, *shell, YKorvantaShellEditor::ResetSizeAndStyleTag);
+    ASSERT_TRUE(Until(turn, [&] { return ShownBoxOver(editor) != nullptr; }))
+        << "the host's call returned while the question shows";
+    const int32_t before = turns;
+    for (int i = 0; i < 30; ++i)
+        turn();
+    EXPECT_EQ(turns, before + 30) << "the host's loop turns on";
+    YMessageDialogWindow* question = ShownBoxOver(editor);
+    ASSERT_NE(question, nullptr) << "the question waits for the user";
+    YBitmap picture;
+    Picture(picture, root);
+    WriteArtefact(picture, "editor-question-over-the-host-window-vst2.png");
+    EXPECT_EQ(YConfiguration(*shell).GetDefaultSize().width, 600);
+    ClickScreen(other, ScreenMiddle(*question->GetButton(0))); // Yes
+    YMessageDialogWindow* done = nullptr;
+    ASSERT_TRUE(Until(turn,
+                      [&]
+                      {
+                          done = ShownBoxOver(editor);
+                          return done != nullptr && done != question;
+                      }));
+    EXPECT_EQ(YConfiguration(*shell).GetDefaultSize().width, 0) << "Yes reset the size";
+    for (int i = 0; i < 10; ++i)
+        turn();
+    ClickScreen(other, ScreenMiddle(*done->GetButton(0)));
+    EXPECT_TRUE(Until(turn, [&] { return ShownBoxOver(editor) == nullptr; }));
+    EXPECT_FALSE(watch.Fired()) << "no host call was held";
 }
 
 } // namespace

@@ -480,6 +480,13 @@ TEST_F(X11ClipboardTest, PastedDataAbove64MiBIsDropped)
         {"announced as too large", X11Clipboard::MaximumTransfer + 1u, 0},
         {"growing too large", 1024, static_cast<size_t>(X11Clipboard::MaximumTransfer) + 4 * 1048576},
     };
+    // The cap, not the whole reading's deadline, is what ends these: 68 MiB through the X
+    // server may take longer than the deadline on a loaded machine under the sanitizers.
+    struct LongerDeadline
+    {
+        LongerDeadline() { X11Clipboard::transferTimeout = 120000; }
+        ~LongerDeadline() { X11Clipboard::transferTimeout = X11Clipboard::TransferTimeout; }
+    } longer;
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
