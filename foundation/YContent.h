@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "foundation/YColorOp.h"
 #include "foundation/YContentMeasuring.h"
 #include "foundation/YNameTable.h"
 #include "foundation/YObject.h"
@@ -14,7 +15,6 @@ class YDrawer;
 class YFormat;
 class YXMLItem;
 struct YRectangle;
-enum class YColorOp : int32_t;
 
 // What a control, item, tab or label shows: a text, an image or both, with font,
 // colour, borders and alignment; or a styled-text document, an embedded control or

@@ -19,7 +19,7 @@
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 namespace
 {

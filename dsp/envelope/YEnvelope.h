@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "foundation/YColorOp.h"
 #include "foundation/YList.h"
 #include "foundation/YNameTable.h"
 #include "foundation/YString.h"
 
 class YDrawer;
-enum class YColorOp : int32_t;
 struct YXMLArchive;
 
 // round(v) = floor(v), plus 1 when v - floor(v) >= 0.5 (halves up, also below 0), limited

@@ -9,7 +9,7 @@
 #include "gui/drawing/YDrawer.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "services/YXMLItem.h"
 

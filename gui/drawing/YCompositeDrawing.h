@@ -5,7 +5,7 @@
 #include "foundation/YNameTable.h"
 #include "foundation/YPoint.h"
 #include "foundation/YRectangle.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 class YBitmap;
 class YDrawer;

@@ -9,7 +9,7 @@
 #include "foundation/YPointF.h"
 #include "foundation/YRectangle.h"
 #include "gui/drawing/YDrawState.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 class YAlphaMask;
 class YBitmap;

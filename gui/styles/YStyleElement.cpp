@@ -8,7 +8,7 @@
 #include "foundation/YStringConversion.h"
 #include "gui/drawing/YCompositeDrawing.h"
 #include "gui/drawing/YRenderer.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleReading.h"
 #include "services/YXMLItem.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/RendererModel.h"

@@ -4,7 +4,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/drawing/YCompositeDrawing.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/stml/YSTMLObject.h"
 #include "tests/foundation/ConcurrencySupport.h"
 #include "tests/foundation/NameTableCases.h"

@@ -10,7 +10,7 @@
 #include "dsp/YXMLArchive.h"
 #include "gui/controls/YValueToColor.h"
 #include "gui/drawing/YDrawer.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "services/YXMLItem.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 namespace
 {
