@@ -139,12 +139,25 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
                 archive.WriteIntegerOrRemove("MaxLFOBlockSize", maxLFOBlockSize,
                                              DefaultLFOBlockSize);
 
-            finish = StoreSettingsUnderLocks(context) || !reading;
-            if (lastStoreFailed)
+            const bool stored = StoreSettingsUnderLocks(context);
+            finish = stored || !reading;
+            if (!stored)
                 throw YException("The settings could not be stored.");
         });
     if (finish)
         FinishStoreSettings(context);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::LoadSettings(YXMLItem& node)
+{
+    YPluginStoreContext context{0, &node};
+    return StoreHeld([&] { StoreSettings(context); });
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::SaveSettings(YXMLItem& node)
+{
+    YPluginStoreContext context{1, &node};
+    return StoreHeld([&] { StoreSettings(context); });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YPluginStoreContext& context)

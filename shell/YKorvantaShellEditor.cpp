@@ -641,8 +641,7 @@ void YKorvantaShellEditor::OnCopySettings()
     try
     {
         YXMLItem tree("YAudioPluginSettings");
-        YPluginStoreContext store{1, &tree};
-        m_shell.StoreSettings(store);
+        m_shell.SaveSettings(tree);
         YClipboard::SetXML(YClipboard::RegisterFormat(YString("YAudioPluginSettings")), tree);
     }
     catch (const YException&)
@@ -668,8 +667,7 @@ void YKorvantaShellEditor::OnPasteSettings()
         tree.ReadCompressed(stream);
         if (tree.GetName() != "YAudioPluginSettings")
             return;
-        YPluginStoreContext load{0, &tree};
-        m_shell.StoreSettings(load);
+        m_shell.LoadSettings(tree);
     }
     catch (const YException&)
     {
