@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "services/YXMLArchive.h"

@@ -690,3 +690,20 @@ void YSpectralAnalyzerT<T, P>::ClearHistory(ChannelAnalysis& analysis) noexcept
 }
 
 template class YSpectralAnalyzerT<float, 1024>;
+
+namespace
+{
+const char* const s_spectralAnalyzerChannelModes[4] = {
+    "Left",
+    "Right",
+    "Mix",
+    "Left and right",
+};
+} // namespace
+
+const YNameTable YSpectralAnalyzerChannelModeNames = YNameTable::Of(s_spectralAnalyzerChannelModes);
+
+int32_t YParseSpectralAnalyzerChannelMode(const YString& text)
+{
+    return YParseName<s_spectralAnalyzerChannelModes>(text, 2);
+}

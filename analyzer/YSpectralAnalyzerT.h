@@ -10,9 +10,9 @@
 #include "dsp/spectral/YAlignedArrayT.h"
 #include "dsp/spectral/YRealFFT.h"
 #include "dsp/spectral/YSignalWindow.h"
-#include "foundation/YEnumNames.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSynchronizer.h"
 
@@ -24,6 +24,14 @@ enum YSpectralAnalyzerChannelMode : int32_t
     YSpectralAnalyzerChannelMix = 2,
     YSpectralAnalyzerChannelLeftAndRight = 3,
 };
+
+extern const YNameTable YSpectralAnalyzerChannelModeNames;
+// An empty text, or one that is no name, gives 2 ("Mix").
+int32_t YParseSpectralAnalyzerChannelMode(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YSpectralAnalyzerChannelMode>
+    : YEnumNamesOf<YSpectralAnalyzerChannelModeNames, YParseSpectralAnalyzerChannelMode, 4> {};
+// clang-format on
 
 // The analyzer's audio side. Feed takes the equalizer's channel buffers, mixes or selects
 // them by the channel mode, brings rates above 100 kHz down to 50 kHz or more and cuts the

@@ -5,8 +5,8 @@
 #include "analyzer/YSpectralAnalyzerAdvancedT.h"
 #include "equalizer/YEqualizerBandAutomation.h"
 #include "equalizer/YEqualizerProcessorPlugin.h"
-#include "foundation/YPluginHost.h"
 #include "plugin/YAudioEffectPlugin.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterGroup.h"
 #include "plugin/YPluginParameterRecord.h"
 

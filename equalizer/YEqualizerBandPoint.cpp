@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/filters/YAudioFilters.h"
 #include "equalizer/YEqualizerBase.h"
-#include "foundation/YEnumNames.h"
 #include "foundation/YFormat.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YStringConversion.h"
 
 namespace

@@ -5,13 +5,20 @@
 #include <limits>
 
 #include "equalizer/YHeldLock.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginStoreContext.h"
 
 namespace
 {
+const char* const s_lowPassTypes[11] = {
+    "LP 6",  "LP 12", "LP 24", "LP 36",  "LP 48",  "LP 60",
+    "LP 72", "LP 84", "LP 96", "LP 108", "LP 120",
+};
+const char* const s_highPassTypes[11] = {
+    "HP 6",  "HP 12", "HP 24", "HP 36",  "HP 48",  "HP 60",
+    "HP 72", "HP 84", "HP 96", "HP 108", "HP 120",
+};
 
 constexpr double Unset = 1e-50;
 
@@ -49,6 +56,19 @@ void StorePassStage(YXMLItem& node, bool saving, const YString& positionName,
 }
 
 } // namespace
+
+const YNameTable YLowPassTypeNames = YNameTable::Of(s_lowPassTypes);
+const YNameTable YHighPassTypeNames = YNameTable::Of(s_highPassTypes);
+
+int32_t YParseLowPassType(const YString& text)
+{
+    return YParseName<s_lowPassTypes>(text);
+}
+
+int32_t YParseHighPassType(const YString& text)
+{
+    return YParseName<s_highPassTypes>(text);
+}
 
 YEqualizerBase::YEqualizerBase()
 {

@@ -9,6 +9,7 @@
 #include "equalizer/YEqualizerFilterSet.h"
 #include "equalizer/YFrequencyAreas.h"
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSynchronizer.h"
 #include "services/YXMLItem.h"
@@ -450,3 +451,10 @@ private:
     // The high-pass group's and the low-pass group's.
     PassDesign m_passDesigns[2];
 };
+
+// The names of the global high-pass and low-pass slopes (0 to MaxSlopeIndex) in stored
+// settings; an empty text, or one that is no name, gives 0.
+extern const YNameTable YLowPassTypeNames;
+extern const YNameTable YHighPassTypeNames;
+int32_t YParseLowPassType(const YString& text);
+int32_t YParseHighPassType(const YString& text);

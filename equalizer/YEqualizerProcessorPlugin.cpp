@@ -5,8 +5,8 @@
 
 #include "equalizer/YHeldLock.h"
 #include "foundation/YRelaxedAtomic.h"
-#include "foundation/YPluginHost.h"
 #include "plugin/YAudioEffectPlugin.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "vector/YVecMemory.h"
 

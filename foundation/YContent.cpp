@@ -690,3 +690,20 @@ void YContent::GetMinimalSize(const YContentStyle& style, int32_t& width, int32_
     }
     m_block->data.GetMinimalSize(*this, style, width, height);
 }
+
+namespace
+{
+// "yyy" and "xxx" name the values whose horizontal part would be 3.
+const char* const s_alignments[11] = {
+    "center,center", "left,center", "right,center",  "yyy",         "center,top",   "left,top",
+    "right,top",     "xxx",         "center,bottom", "left,bottom", "right,bottom",
+};
+} // namespace
+
+const YNameTable YAlignmentNames = YNameTable::Of(s_alignments);
+
+uint8_t YParseAlignment(const YString& text)
+{
+    return static_cast<uint8_t>(
+        YParseNameOrThrow<s_alignments>(text, "Invalid YAlignment identifier to parse ({0})."));
+}

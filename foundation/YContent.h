@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "foundation/YColorOp.h"
 #include "foundation/YContentMeasuring.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YObject.h"
 #include "foundation/YString.h"
 
@@ -13,7 +15,6 @@ class YDrawer;
 class YFormat;
 class YXMLItem;
 struct YRectangle;
-enum class YColorOp : int32_t;
 
 // What a control, item, tab or label shows: a text, an image or both, with font,
 // colour, borders and alignment; or a styled-text document, an embedded control or
@@ -242,3 +243,9 @@ private:
 
 // The shared-content member of controls.
 using YSharedContentData = YContent;
+
+// The names of the alignments (horizontal 0 center, 1 left, 2 right, plus 4 x vertical 0
+// center, 1 top, 2 bottom) in control descriptions. Throws "Invalid YAlignment identifier to
+// parse ({0})." for a text that is no name.
+extern const YNameTable YAlignmentNames;
+uint8_t YParseAlignment(const YString& text);

@@ -33,6 +33,9 @@ struct YThread::Handle
 
 namespace
 {
+const char* const s_threadPriorities[7] = {
+    "Idle", "Lowest", "Low", "Normal", "High", "Highest", "Critical",
+};
 
 // Nice values of the levels above Idle, which uses the idle scheduling class instead.
 constexpr int NiceValues[] = {19, 10, 5, 0, -5, -10, -15};
@@ -282,4 +285,11 @@ void YThread::Forget()
 void YSleep(uint32_t milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+const YNameTable YThreadPriorityNames = YNameTable::Of(s_threadPriorities);
+
+int32_t YParseThreadPriority(const YString& text)
+{
+    return YParseName<s_threadPriorities>(text);
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YObject.h"
 #include "foundation/YSynchronizer.h"
 
@@ -96,6 +97,15 @@ private:
     YEventProcessor* m_endProcessor = nullptr;
     YEvent<YOnThreadNotifyParams> m_endEvent;
 };
+
+// The priorities by name, as settings and control descriptions store them.
+extern const YNameTable YThreadPriorityNames;
+// An empty text, or one that is no name, gives 0 (Idle).
+int32_t YParseThreadPriority(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YThread::Priority>
+    : YEnumNamesOf<YThreadPriorityNames, YParseThreadPriority, 7> {};
+// clang-format on
 
 // Suspends the calling thread for that many milliseconds.
 void YSleep(uint32_t milliseconds);

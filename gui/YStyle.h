@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "foundation/YColor.h"
-#include "foundation/YEnumNames.h"
 #include "foundation/YEventTarget.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YRectangle.h"
 #include "foundation/YString.h"
 #include "gui/drawing/YDrawState.h"
@@ -24,8 +24,8 @@ class YWindows;
 class YXMLItem;
 struct YControlEvent;
 
-// The numbers of the style's standard objects; their names are the identifiers
-// of style definitions, control XML and the name tables of YIdentifiers.h.
+// The numbers of the style's standard objects; their names (the tables below) are the
+// identifiers of style definitions and control XML.
 
 // How a control is drawn and measured.
 enum YControlType : int32_t
@@ -215,6 +215,37 @@ enum YStyleSize : int32_t
     YStyleSizeWindowBorderSizeY,
 };
 inline constexpr int32_t YStyleSizeCount = 27;
+
+// The names of the style's standard objects. The parsers give 0 for an empty text or
+// one that is no name.
+extern const YNameTable YControlTypeNames;
+extern const YNameTable YCaptionTypeNames;
+extern const YNameTable YStyleSizeNames;
+extern const YNameTable YStdCursorNames;
+extern const YNameTable YStdFontNames;
+extern const YNameTable YStdIconNames;
+extern const YNameTable YStdBitmapNames;
+extern const YNameTable YStdColorNames; // the first 8 colours
+int32_t YParseControlType(const YString& text);
+int32_t YParseCaptionType(const YString& text);
+int32_t YParseStyleSize(const YString& text);
+int32_t YParseStdCursor(const YString& text);
+int32_t YParseStdFont(const YString& text);
+int32_t YParseStdIcon(const YString& text);
+int32_t YParseStdBitmap(const YString& text);
+int32_t YParseStdColor(const YString& text);
+
+// clang-format off
+template <> struct YEnumNames<YStdIcon> : YEnumNamesOf<YStdIconNames, YParseStdIcon, 53> {};
+template <> struct YEnumNames<YStdBitmap> : YEnumNamesOf<YStdBitmapNames, YParseStdBitmap, 5> {};
+template <> struct YEnumNames<YStdCursor> : YEnumNamesOf<YStdCursorNames, YParseStdCursor, 14> {};
+template <> struct YEnumNames<YStdFont> : YEnumNamesOf<YStdFontNames, YParseStdFont, 8> {};
+template <> struct YEnumNames<YStdColor> : YEnumNamesOf<YStdColorNames, YParseStdColor, 8> {};
+template <> struct YEnumNames<YControlType>
+    : YEnumNamesOf<YControlTypeNames, YParseControlType, 22> {};
+template <> struct YEnumNames<YCaptionType>
+    : YEnumNamesOf<YCaptionTypeNames, YParseCaptionType, 4> {};
+// clang-format on
 
 // The drawing-state bits beside YDrawStateEnabled: the control has the focus,
 // the pointer is over it, it is pressed.

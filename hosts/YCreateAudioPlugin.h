@@ -1,7 +1,7 @@
 #pragma once
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 
 class YAudioPlugin;
 

@@ -454,11 +454,8 @@ tresult YAudioPluginVST3Adapter::GetComponentState(IBStream* state)
                      [&]
                      {
                          YXMLItem tree(YString::FromLiteral("settings"));
-                         YPluginStoreContext context{1u, &tree};
-                         m_plugin->lastStoreFailed = false;
-                         m_plugin->Store(context);
                          // A save that failed part way is no state either.
-                         if (m_plugin->lastStoreFailed)
+                         if (!m_plugin->SaveState(tree))
                              throw YException("The settings could not be stored.");
                          tree.WriteCompressed(bytes, YString::FromLiteral("utf-8"));
                      }) ||
@@ -512,10 +509,7 @@ tresult YAudioPluginVST3Adapter::SetComponentState(IBStream* state)
                     if (tree.GetName() != "settings")
                         return;
                     tree.DropUnwritableNames();
-                    YPluginStoreContext context{0u, &tree};
-                    m_plugin->lastStoreFailed = false;
-                    m_plugin->Store(context);
-                    if (!m_plugin->lastStoreFailed)
+                    if (m_plugin->LoadState(tree))
                         answer = kResultOk;
                 });
     FlushLatencyReport();

@@ -357,11 +357,8 @@ VstIntPtr YAudioPluginVSTAdapter::GetChunk(void** data, bool)
     // asks again (the oldest slot goes to a fifth thread).
     YSynchronizerLocker guard(m_chunkLock);
     YXMLItem tree("settings");
-    YPluginStoreContext store{1, &tree};
-    m_plugin->lastStoreFailed = false;
-    m_plugin->Store(store);
     // A save that failed part way is no state: the host keeps none rather than a torn one.
-    if (m_plugin->lastStoreFailed)
+    if (!m_plugin->SaveState(tree))
         return 0;
     YMemoryStream stream;
     tree.WriteCompressed(stream, "utf-8");
@@ -393,10 +390,7 @@ VstIntPtr YAudioPluginVSTAdapter::SetChunk(void* data, VstIntPtr size, bool)
         return 0;
     // Names the writer refuses would make every later save fail.
     tree.DropUnwritableNames();
-    YPluginStoreContext load{0, &tree};
-    m_plugin->lastStoreFailed = false;
-    m_plugin->Store(load);
-    return m_plugin->lastStoreFailed ? 0 : 1;
+    return m_plugin->LoadState(tree) ? 1 : 0;
 }
 
 // Pins and speakers.

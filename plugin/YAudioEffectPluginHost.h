@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 
 // The host object of an audio effect: it creates the effect with its own request callback
 // and sends the audio requests that the effect adapter sends through it.

@@ -78,3 +78,48 @@ void YStoreDouble(const YXMLArchive& archive, const char* name, double& value, d
     else
         archive.WriteDoubleOrRemove(YString::FromAnsi(name), YRelaxedLoad(value), fallback);
 }
+
+namespace
+{
+const char* const s_rangeModes[5] = {
+    "Up and down", "Full range", "Up only", "Down only", "Interval",
+};
+const char* const s_noteControllerModes[6] = {
+    "Linear", "Logarithmic", "On/Off", "On/Off (all octaves)", "Switch", "Switch (all octaves)",
+};
+const char* const s_multiParameterModes[4] = {
+    "Normal",
+    "Switch",
+    "Trigger",
+    "Banks",
+};
+const char* const s_multiParameterValueModes[2] = {
+    "Percents",
+    "By first parameter",
+};
+} // namespace
+
+const YNameTable YRangeModeNames = YNameTable::Of(s_rangeModes);
+const YNameTable YNoteControllerModeNames = YNameTable::Of(s_noteControllerModes);
+const YNameTable YMultiParameterModeNames = YNameTable::Of(s_multiParameterModes);
+const YNameTable YMultiParameterValueModeNames = YNameTable::Of(s_multiParameterValueModes);
+
+int32_t YParseRangeMode(const YString& text)
+{
+    return YParseName<s_rangeModes>(text);
+}
+
+int32_t YParseNoteControllerMode(const YString& text)
+{
+    return YParseName<s_noteControllerModes>(text);
+}
+
+int32_t YParseMultiParameterMode(const YString& text)
+{
+    return YParseName<s_multiParameterModes>(text);
+}
+
+int32_t YParseMultiParameterValueMode(const YString& text)
+{
+    return YParseName<s_multiParameterValueModes>(text);
+}

@@ -2,13 +2,14 @@
 
 #include <cstdint>
 
-#include "foundation/YEnumNames.h"
+#include "foundation/YNameTable.h"
+#include "foundation/YString.h"
 #include "plugin/YPluginParameterRecord.h"
 
 struct YXMLArchive;
 
 // The modes of the effect adapter's multiparameters, their targets, MIDI controllers and note
-// controllers; their names are the tables of foundation/YIdentifiers.h.
+// controllers, with the names they are stored and shown by.
 
 // How a modulation value from -1 to 1 moves a value inside 0 to 1.
 enum YRangeMode : int32_t
@@ -43,6 +44,26 @@ enum YMultiParameterValueMode : int32_t
     YMultiParameterValueModePercents = 0,
     YMultiParameterValueModeByFirstParameter = 1,
 };
+
+// An empty text, or one that is no name, gives 0.
+extern const YNameTable YRangeModeNames;
+extern const YNameTable YNoteControllerModeNames;
+extern const YNameTable YMultiParameterModeNames;
+extern const YNameTable YMultiParameterValueModeNames;
+int32_t YParseRangeMode(const YString& text);
+int32_t YParseNoteControllerMode(const YString& text);
+int32_t YParseMultiParameterMode(const YString& text);
+int32_t YParseMultiParameterValueMode(const YString& text);
+
+// clang-format off
+template <> struct YEnumNames<YRangeMode> : YEnumNamesOf<YRangeModeNames, YParseRangeMode, 5> {};
+template <> struct YEnumNames<YNoteControllerMode>
+    : YEnumNamesOf<YNoteControllerModeNames, YParseNoteControllerMode, 6> {};
+template <> struct YEnumNames<YMultiParameterMode>
+    : YEnumNamesOf<YMultiParameterModeNames, YParseMultiParameterMode, 4> {};
+template <> struct YEnumNames<YMultiParameterValueMode>
+    : YEnumNamesOf<YMultiParameterValueModeNames, YParseMultiParameterValueMode, 2> {};
+// clang-format on
 
 // The value that x (-1 to 1) gives inside 0 to 1 for the range settings; the same mapping
 // serves multiparameter targets and MIDI controllers. A mode outside the table gives value.

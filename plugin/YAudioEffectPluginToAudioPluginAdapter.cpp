@@ -279,18 +279,16 @@ bool YAudioEffectPluginToAudioPluginAdapter::SavePreset(YXMLItem& preset, int32_
 {
     if (!YAskNewPresetName(preset, index, parent, silent))
         return false;
-    YPluginStoreContext context{1, &preset};
-    StoreSettings(context);
+    SaveSettings(preset);
     return true;
 }
 
 bool YAudioEffectPluginToAudioPluginAdapter::LoadPreset(YXMLItem& preset)
 {
-    YPluginStoreContext context{0, &preset};
-    StoreSettings(context);
+    const bool loaded = LoadSettings(preset);
     NotifyHostAllParameters();
     // The preset commands tell the user when a preset could not be loaded.
-    return !lastStoreFailed;
+    return loaded;
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::PostItem(YEvent<YOnItemParams<int32_t>>& event,

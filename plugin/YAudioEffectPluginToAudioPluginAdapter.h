@@ -8,7 +8,6 @@
 #include "foundation/YEventParams.h"
 #include "foundation/YEventTarget.h"
 #include "foundation/YList.h"
-#include "foundation/YPluginHost.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
@@ -18,6 +17,7 @@
 #include "plugin/YAudioEffectPluginHost.h"
 #include "plugin/YAudioEffectPluginMultiParameter.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginLevelMeter.h"
 #include "plugin/YPluginParameterAdapters.h"
 #include "plugin/YPluginParameterRecord.h"
@@ -137,6 +137,10 @@ public:
     // The effect's own largest block, at least 1; answers true.
     virtual bool UpdateMaxBufferSize();
     virtual void FinishProcessing(float** outputs, int32_t count);
+    // The settings alone (not the saved state's other parts) read from the node, or written
+    // into it; false when that failed.
+    bool LoadSettings(YXMLItem& node);
+    bool SaveSettings(YXMLItem& node);
     virtual void StoreSettings(YPluginStoreContext& context);
     // The preset's "name", "Unnamed preset" when empty; false without the attribute.
     virtual bool GetPresetName(YXMLItem& preset, YString& name);

@@ -74,8 +74,7 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadActivePreset()
                     });
     if (!decoded || index < 0)
         return;
-    YPluginStoreContext context{0, &tree};
-    StoreSettings(context);
+    LoadSettings(tree);
     AssignDefaultMultiParameterControllers();
     currentActivePreset = index;
     activePresetsEdit = false;

@@ -1,7 +1,6 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YEventTarget.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginLocks.h"
@@ -140,12 +139,25 @@ void YAudioEffectPluginToAudioPluginAdapter::Store(YPluginStoreContext& context)
                 archive.WriteIntegerOrRemove("MaxLFOBlockSize", maxLFOBlockSize,
                                              DefaultLFOBlockSize);
 
-            finish = StoreSettingsUnderLocks(context) || !reading;
-            if (lastStoreFailed)
+            const bool stored = StoreSettingsUnderLocks(context);
+            finish = stored || !reading;
+            if (!stored)
                 throw YException("The settings could not be stored.");
         });
     if (finish)
         FinishStoreSettings(context);
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::LoadSettings(YXMLItem& node)
+{
+    YPluginStoreContext context{0, &node};
+    return StoreHeld([&] { StoreSettings(context); });
+}
+
+bool YAudioEffectPluginToAudioPluginAdapter::SaveSettings(YXMLItem& node)
+{
+    YPluginStoreContext context{1, &node};
+    return StoreHeld([&] { StoreSettings(context); });
 }
 
 void YAudioEffectPluginToAudioPluginAdapter::StoreSettings(YPluginStoreContext& context)

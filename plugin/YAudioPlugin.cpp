@@ -476,8 +476,22 @@ YString YAudioPlugin::GetNameWithoutSpaces() const
 
 void YAudioPlugin::Store(bool store, YXMLItem& tree)
 {
-    YPluginStoreContext context{store ? 1u : 0u, &tree};
-    Store(context);
+    if (store)
+        SaveState(tree);
+    else
+        LoadState(tree);
+}
+
+bool YAudioPlugin::LoadState(YXMLItem& node)
+{
+    YPluginStoreContext context{0, &node};
+    return StoreHeld([&] { Store(context); });
+}
+
+bool YAudioPlugin::SaveState(YXMLItem& node)
+{
+    YPluginStoreContext context{1, &node};
+    return StoreHeld([&] { Store(context); });
 }
 
 int32_t YAudioPlugin::GetEditorMode()

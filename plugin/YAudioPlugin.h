@@ -13,6 +13,7 @@
 #include "dsp/filters/YUpsampler.h"
 #include "foundation/YEditGesture.h"
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSize.h"
 #include "foundation/YString.h"
@@ -194,12 +195,24 @@ public:
         return *m_updateThread;
     }
 
-    // Reads (context.saving 0) or writes the saved state; nothing here.
+    // The saved state read from the node, or written into it; false when that failed (the
+    // failure is logged where it happened), so that a host entry can report it.
+    bool LoadState(YXMLItem& node);
+    bool SaveState(YXMLItem& node);
+    // Reads (context.saving 0) or writes the saved state; nothing here. An override tells a
+    // failure through lastStoreFailed; callers use LoadState and SaveState.
     virtual void Store(YPluginStoreContext& context);
-    // Set by Store: the last reading or writing of settings made by this thread failed, so that
-    // a host entry can report it. Kept per thread: a host's save on one thread and the update
-    // thread's store of a slot on another would otherwise report each other's outcome.
+    // Set by the store operations: the last reading or writing of settings made by this
+    // thread failed. Kept per thread: a host's save on one thread and the update thread's
+    // store of a slot on another would otherwise report each other's outcome.
     static inline thread_local bool lastStoreFailed = false;
+    // Runs the store operation and answers whether it held.
+    template <class Operation> static bool StoreHeld(Operation&& operation)
+    {
+        lastStoreFailed = false;
+        operation();
+        return !lastStoreFailed;
+    }
 
     // Channel and bus queries. c is the host's channel count, or the channels per bus before
     // the host gave one.
@@ -612,3 +625,16 @@ private:
     std::unique_ptr<AutomationUpdateRequestThread> m_updateThread;
     std::unique_ptr<YUpsampler> m_upsamplers[ChannelSlots];
 };
+
+// The stored names of the channel modes; an empty text, or one that is no name, gives 0.
+extern const YNameTable YChannelModeNames;
+int32_t YParseChannelMode(const YString& text);
+YString YGetChannelModeText(int32_t mode);
+// The texts of a channel mode shown to the user ("Mid + Side"), on the shell's
+// button ("M+S"), and its description.
+YString YGetChannelModeDisplayName(int32_t mode);
+YString YGetChannelModeShortName(int32_t mode);
+YString YGetChannelModeDescription(int32_t mode);
+// The styled help of a channel-mode choice: "<p><b>" display name "</b><p>" and
+// the translated description.
+YString YGetChannelModeHelpText(int32_t mode);

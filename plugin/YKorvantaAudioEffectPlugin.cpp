@@ -99,8 +99,7 @@ void YKorvantaAudioEffectPlugin::Initialize(const YString& productName, const YS
                     m_effectInterface = function;
                     currentSlot = requestedSlot = 0;
                     previousSlot = -1;
-                    YPluginStoreContext context{1, &settingsSlots[0]};
-                    StoreSettings(context);
+                    SaveSettings(settingsSlots[0]);
                     for (int32_t slot = 1; slot < SettingsSlotCount; ++slot)
                         settingsSlots[slot].Assign(settingsSlots[0]);
                     // Program changes and preset steps from the audio thread are carried out
@@ -124,14 +123,14 @@ void YKorvantaAudioEffectPlugin::Store(YPluginStoreContext& context)
                      {
                          YSynchronizerLocker held(m_slotLock);
                          if (context.saving != 0)
-                             SaveState(context);
+                             SaveShellState(context);
                          else
-                             RestoreState(context);
+                             RestoreShellState(context);
                      }))
         lastStoreFailed = true;
 }
 
-void YKorvantaAudioEffectPlugin::SaveState(YPluginStoreContext& context)
+void YKorvantaAudioEffectPlugin::SaveShellState(YPluginStoreContext& context)
 {
     YXMLItem& node = *context.node;
     node.SetIntAttribute("upsampling", YRelaxedLoad(upsamplingSetting));
@@ -153,7 +152,7 @@ void YKorvantaAudioEffectPlugin::SaveState(YPluginStoreContext& context)
     YAudioEffectPluginToAudioPluginAdapter::Store(context);
 }
 
-void YKorvantaAudioEffectPlugin::RestoreState(YPluginStoreContext& context)
+void YKorvantaAudioEffectPlugin::RestoreShellState(YPluginStoreContext& context)
 {
     // Everything of the shell is read first and taken over only once the adapter has taken
     // its part: a state it refuses changes nothing.
@@ -259,9 +258,7 @@ bool YKorvantaAudioEffectPlugin::StoreLiveSettingsInto(int32_t slot)
 {
     // Stored aside first: a store that fails leaves the slot as it was.
     YXMLItem live(settingsSlots[slot].GetName());
-    YPluginStoreContext context{1, &live};
-    StoreSettings(context);
-    if (lastStoreFailed)
+    if (!SaveSettings(live))
         return false;
     settingsSlots[slot].Assign(live);
     return true;
@@ -283,9 +280,7 @@ bool YKorvantaAudioEffectPlugin::SwitchSlotLocked()
         YRelaxedStore(requestedSlot, currentSlot);
         return false;
     }
-    YPluginStoreContext load{0, &settingsSlots[requested]};
-    StoreSettings(load);
-    if (lastStoreFailed)
+    if (!LoadSettings(settingsSlots[requested]))
     {
         // The live settings are still the current slot's.
         YDebugLog(YFormat("YKorvantaAudioEffectPlugin::OnChangePreset: slot {0} could not be "
@@ -466,9 +461,7 @@ void YKorvantaAudioEffectPlugin::ABCDMorph::Prepare()
         m_x = slot % 2;
         m_y = slot / 2;
     }
-    YPluginStoreContext backup{1, &m_backup};
-    shell.StoreSettings(backup);
-    if (shell.lastStoreFailed)
+    if (!shell.SaveSettings(m_backup))
         throw YException("The settings could not be stored.");
 
     // The corners are read in an instance of their own: loading them into the live one would
@@ -482,9 +475,7 @@ void YKorvantaAudioEffectPlugin::ABCDMorph::Prepare()
     double Corners::*const fields[] = {&Corners::a, &Corners::b, &Corners::c, &Corners::d};
     for (int32_t slot = 0; slot < CornerCount; ++slot)
     {
-        YPluginStoreContext load{0, &shell.settingsSlots[slot]};
-        corners.StoreSettings(load);
-        if (corners.lastStoreFailed)
+        if (!corners.LoadSettings(shell.settingsSlots[slot]))
             throw YException("The settings could not be stored.");
         for (int32_t i = 0; i < count; ++i)
             m_table[i].*fields[slot] = corners.GetParameter(i);
@@ -493,10 +484,9 @@ void YKorvantaAudioEffectPlugin::ABCDMorph::Prepare()
 
 void YKorvantaAudioEffectPlugin::ABCDMorph::Restore()
 {
-    YPluginStoreContext load{0, &m_backup};
-    m_shell.StoreSettings(load);
+    const bool loaded = m_shell.LoadSettings(m_backup);
     // The host was sent the blended values.
-    if (m_changed && !m_shell.lastStoreFailed)
+    if (m_changed && loaded)
         m_shell.NotifyHostAllParameters();
 }
 

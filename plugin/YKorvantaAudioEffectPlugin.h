@@ -48,7 +48,7 @@ public:
 
     // The saved state: "upsampling", "hqupsampling", "AGC", "PresetIndex" and a copy of every
     // slot but the current one ("Preset0" to "Preset7"), then the adapter's part. A restore
-    // changes the shell's part only when the adapter took its part; lastStoreFailed tells.
+    // changes the shell's part only when the adapter took its part.
     using YAudioEffectPluginToAudioPluginAdapter::Store;
     void Store(YPluginStoreContext& context) override;
 
@@ -162,8 +162,8 @@ private:
     bool StoreLiveSettingsInto(int32_t slot);
     // The switch under the slot lock; true when another slot became current.
     bool SwitchSlotLocked();
-    void RestoreState(YPluginStoreContext& context);
-    void SaveState(YPluginStoreContext& context);
+    void RestoreShellState(YPluginStoreContext& context);
+    void SaveShellState(YPluginStoreContext& context);
     void OnSlotSelectorRefresh(const YOnNotifyParams& params);
     void RefreshSlotSelector();
     // The morph dialog's end (1 for OK): Cancel restores; OK on slot A to D asks whether E

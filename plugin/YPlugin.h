@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "foundation/YEventTarget.h"
-#include "foundation/YPluginHost.h"
 #include "foundation/YSynchronizer.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginStoreContext.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 
 class YPlugin;
 

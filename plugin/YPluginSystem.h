@@ -5,9 +5,9 @@
 #include "foundation/YList.h"
 #include "foundation/YNamedRecordList.h"
 #include "foundation/YObject.h"
-#include "foundation/YPluginHost.h"
 #include "foundation/YString.h"
 #include "foundation/YStringList.h"
+#include "plugin/YPluginHost.h"
 
 // The loader through which the effect adapter creates its effect and host object.
 class YPluginSystem : public YObject

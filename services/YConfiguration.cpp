@@ -8,7 +8,6 @@
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YPoint.h"
 #include "foundation/YStringConversion.h"
 #include "services/YFile.h"
@@ -20,6 +19,12 @@
 
 namespace
 {
+const char* const s_editorModes[3] = {
+    "Sliders",
+    "Knobs",
+    "Buttons",
+};
+
 // The largest configuration file that is read: a few attributes and at most one
 // settings tree (the default settings). A larger file at the path is refused unread.
 constexpr int64_t MaxConfigurationFileSize = int64_t{1} << 20;
@@ -131,6 +136,13 @@ YModule& CurrentModule()
     return *YModuleInstance.load();
 }
 } // namespace
+
+const YNameTable YEditorModeNames = YNameTable::Of(s_editorModes);
+
+int32_t YParseEditorMode(const YString& text)
+{
+    return YParseName<s_editorModes>(text);
+}
 
 YString YConfiguration::GetGlobalConfigurationPath()
 {

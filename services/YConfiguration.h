@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/YNameTable.h"
 #include "foundation/YString.h"
 
 class YXMLItem;
@@ -105,3 +106,8 @@ private:
 
     YConfigurationClient& m_client;
 };
+
+// The editor modes (0 sliders, 1 knobs, 2 buttons) by the names the global
+// configuration stores; an empty text, or one that is no name, gives 0.
+extern const YNameTable YEditorModeNames;
+int32_t YParseEditorMode(const YString& text);

@@ -9,7 +9,6 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YStringList.h"
@@ -103,7 +102,7 @@ void YDirectoryTreeDynamic::LoadFolderSettings(const YString& folder)
                     YXMLItem root;
                     root.ReadFromStream(stream);
                     if (root.HasAttribute("font"))
-                        font = YParseStdFont(root.GetCachedAttribute());
+                        fontName = root.GetCachedAttribute();
                 });
 }
 

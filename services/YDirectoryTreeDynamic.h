@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "foundation/YList.h"
 #include "foundation/YObject.h"
@@ -95,8 +96,9 @@ public:
     // The icon image file of the folder (its own or the nearest ancestor's), or
     // empty; the control turns it into a bitmap.
     YString iconPath;
-    // -1 for the control's default font, else a standard font number.
-    int32_t font = -1;
+    // The standard font that the folder's settings name (their "font" attribute as
+    // written), or none for the control's default font; the control reads the name.
+    std::optional<YString> fontName;
 
 private:
     void LoadFolderSettings(const YString& folder);

@@ -5,11 +5,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <exception>
-#include <ft2build.h>
 #include <link.h>
 #include <unistd.h>
 #include <vector>
-#include FT_FREETYPE_H
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YEncoding.h"
@@ -104,16 +102,10 @@ YMemoryFunctions YSharedMemoryFunctions = {&YAllocate, &YFree, &YReallocate, &Do
                                            &DoNothing};
 YStringList YDocumentationIncludeFiles;
 void (*YReleaseSystemFonts)() = nullptr;
+void (*YReleaseFontLibrary)(YModule* module) = nullptr;
 
-YModule::YModule() : docFolder("Doc")
+YModule::YModule() : docFolder("Doc"), m_initialized(true)
 {
-    YRunGuarded("InitYLibrarySubSystems",
-                [&]
-                {
-                    if (FT_Init_FreeType(&m_fontLibrary) != 0)
-                        m_fontLibrary = nullptr;
-                    m_initialized = true;
-                });
 }
 
 YModule::~YModule()
@@ -126,9 +118,8 @@ YModule::~YModule()
                         m_initialized = false;
                         if (YReleaseSystemFonts != nullptr)
                             YReleaseSystemFonts();
-                        if (m_fontLibrary != nullptr)
-                            FT_Done_FreeType(m_fontLibrary);
-                        m_fontLibrary = nullptr;
+                        if (YReleaseFontLibrary != nullptr)
+                            YReleaseFontLibrary(this);
                     }
                     YEncoding::ReleaseCaches();
                     YTranslationTable::DeleteInstalled();

@@ -4,13 +4,12 @@
 #include <cstdint>
 
 #include "foundation/YObject.h"
-#include "foundation/YPluginHost.h"
+#include "foundation/YPluginRequestBlock.h"
 #include "foundation/YString.h"
 #include "foundation/YStringList.h"
 #include "foundation/YSynchronizer.h"
 #include "services/YResourceTable.h"
 
-struct FT_LibraryRec_;
 class YDynamicLibrary;
 class YModule;
 
@@ -87,8 +86,6 @@ public:
     static constexpr int64_t MaxDocumentationSize = int64_t{4} << 20;
     YString LoadDocumentation(const YString& name);
 
-    // The FreeType library the font code uses; null when it could not start.
-    FT_LibraryRec_* GetFontLibrary() const noexcept { return m_fontLibrary; }
     bool IsInitialized() const noexcept { return m_initialized; }
 
     YString path;
@@ -101,7 +98,6 @@ public:
     void* instance = nullptr;
 
 private:
-    FT_LibraryRec_* m_fontLibrary = nullptr;
     bool m_initialized = false;
 };
 
@@ -133,9 +129,10 @@ public:
 extern std::atomic<YModule*> YModuleInstance;
 // This library's table of shared memory functions.
 extern YMemoryFunctions YSharedMemoryFunctions;
-// The font code's release of the system fonts it scanned, run when the module
-// goes; null while there are none.
+// The font code's release of the system fonts it scanned, run when a module goes,
+// then of the FreeType library it started for that module; null while there is none.
 extern void (*YReleaseSystemFonts)();
+extern void (*YReleaseFontLibrary)(YModule* module);
 // The files the documentation generator inserts, filled by the product's module.
 extern YStringList YDocumentationIncludeFiles;
 

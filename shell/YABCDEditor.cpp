@@ -9,7 +9,7 @@
 #include "gui/controls/YButton.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/drawing/YDrawer.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/layouts/YButtonRows.h"
 
 namespace

@@ -14,7 +14,6 @@
 #include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YMessageDialogWindow.h"
@@ -22,6 +21,7 @@
 #include "gui/menus/YMenu.h"
 #include "gui/windowsystem/YWindowSystem.h"
 #include "gui/windowsystem/YWindows.h"
+#include "plugin/YAudioPlugin.h"
 #include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "plugin/YPluginEditorHook.h"
 #include "presets/model/YPresetExchange.h"
@@ -641,8 +641,7 @@ void YKorvantaShellEditor::OnCopySettings()
     try
     {
         YXMLItem tree("YAudioPluginSettings");
-        YPluginStoreContext store{1, &tree};
-        m_shell.StoreSettings(store);
+        m_shell.SaveSettings(tree);
         YClipboard::SetXML(YClipboard::RegisterFormat(YString("YAudioPluginSettings")), tree);
     }
     catch (const YException&)
@@ -668,8 +667,7 @@ void YKorvantaShellEditor::OnPasteSettings()
         tree.ReadCompressed(stream);
         if (tree.GetName() != "YAudioPluginSettings")
             return;
-        YPluginStoreContext load{0, &tree};
-        m_shell.StoreSettings(load);
+        m_shell.LoadSettings(tree);
     }
     catch (const YException&)
     {

@@ -293,8 +293,7 @@ void YKorvantaShellEditor::SubmitPreset()
     {
         YXMLItem root("TESTINGPRESET");
         YXMLItem* preset = root.AddSubItem(YString("preset"));
-        YPluginStoreContext store{1, preset};
-        m_shell.StoreSettings(store);
+        m_shell.SaveSettings(*preset);
         YString presetName("TEST ");
         presetName.Append(window->GetNameEdit()->GetText());
         preset->SetAttribute(YString("name"), presetName);

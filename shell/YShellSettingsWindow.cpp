@@ -5,7 +5,6 @@
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YMessageDialogWindow.h"
@@ -13,6 +12,7 @@
 #include "gui/controls/YStatic.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "plugin/YAudioPlugin.h"
 #include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "presets/model/YPresetExchange.h"
 #include "services/YConfiguration.h"

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "foundation/YEnumNames.h"
+#include "foundation/YNameTable.h"
+#include "services/YXMLItem.h"
 #include "values/YValueIndex.h"
 
 // The value of one member of the enumeration T, shown, typed and stored by the
@@ -24,25 +25,34 @@ protected:
     YString NameOf(int32_t index) override { return Names::Text(index); }
 };
 
-// The enumerations of the effect adapter, the analyzer and the framework,
-// compiled once in YValueEnum.cpp.
-extern template class YValueEnum<YRangeMode>;
-extern template class YValueEnum<YNoteControllerMode>;
-extern template class YValueEnum<YMultiParameterMode>;
-extern template class YValueEnum<YMultiParameterValueMode>;
-extern template class YValueEnum<YSpectralAnalyzerChannelMode>;
-extern template class YValueEnum<YSignalWindowType>;
-extern template class YValueEnum<YStdIcon>;
-extern template class YValueEnum<YStdBitmap>;
-extern template class YValueEnum<YStdCursor>;
-extern template class YValueEnum<YStdFont>;
-extern template class YValueEnum<YStdColor>;
-extern template class YValueEnum<YHorizontalObjectLayout>;
-extern template class YValueEnum<YVerticalObjectLayout>;
-extern template class YValueEnum<YLocale::Language>;
-extern template class YValueEnum<YLocale::Country>;
-extern template class YValueEnum<YThread::Priority>;
-extern template class YValueEnum<YControlType>;
-extern template class YValueEnum<YCaptionType>;
-extern template class YValueEnum<YModalValue>;
-extern template class YValueEnum<YCheckBoxState>;
+template <typename T> void YValueEnum<T>::LoadDefinition(YXMLItem& definition)
+{
+    YValue::LoadDefinition(definition);
+    // Definitions name members directly: a display-text function has no say.
+    bool hasDefault = definition.HasAttribute("default");
+    if (hasDefault)
+    {
+        int32_t member = Names::Parse(definition.GetCachedAttribute());
+        SetDefaultValue(member);
+        Write(member);
+    }
+    if (definition.HasAttribute("value"))
+    {
+        int32_t member = Names::Parse(definition.GetCachedAttribute());
+        Write(member);
+        if (!hasDefault)
+            SetDefaultValue(member);
+    }
+    Validate();
+}
+
+template <typename T> bool YValueEnum<T>::ParseDisplayText(const YString& text)
+{
+    return Write(Names::Parse(text));
+}
+
+// A value of its own of the enumeration T, at the first member.
+template <typename T> YValue* YCreateEnumValue()
+{
+    return new YValueEnum<T>(typename YValueEnum<T>::Reference(0));
+}

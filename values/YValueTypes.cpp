@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
 
+#include "foundation/YLocale.h"
 #include "foundation/YStringConversion.h"
+#include "foundation/YThread.h"
 #include "values/YValueEnum.h"
 #include "values/YValueStep.h"
 #include "values/YValueUnits.h"
@@ -15,19 +18,7 @@ template <typename Value, typename T> YValue* Create(T value, T min, T max)
     return new Value(typename Value::Reference(value), min, max);
 }
 
-// An enumeration value of its own, at the first member.
-template <typename T> YValue* CreateEnum()
-{
-    return new YValueEnum<T>(typename YValueEnum<T>::Reference(0));
-}
-
-struct ValueType
-{
-    const char* word;
-    YValue* (*create)();
-};
-
-const ValueType ValueTypes[] = {
+const YValueType ValueTypes[] = {
     {"percents", [] { return Create<YValuePercents>(0.0, 0.0, 1.0); }},
     {"volume", [] { return Create<YValueVolume>(1.0, 0.0, 1.0); }},
     {"panorama", [] { return Create<YValuePan>(0.0, -1.0, 1.0); }},
@@ -45,30 +36,25 @@ const ValueType ValueTypes[] = {
     {"float", [] { return Create<YValueNumber<float, double, 0, 0>>(0.0f, 0.0f, 100.0f); }},
     {"double", [] { return Create<YValueNumber<double, double, 0, 0>>(0.0, 0.0, 100.0); }},
     {"stepdouble", []() -> YValue* { return new YValueStepDouble(); }},
-    {"stdicon", CreateEnum<YStdIcon>},
-    {"stdbitmap", CreateEnum<YStdBitmap>},
-    {"stdcursor", CreateEnum<YStdCursor>},
-    {"stdfont", CreateEnum<YStdFont>},
-    {"stdcolor", CreateEnum<YStdColor>},
-    {"horizontalobjectlayout", CreateEnum<YHorizontalObjectLayout>},
-    {"verticalobjectlayout", CreateEnum<YVerticalObjectLayout>},
-    {"language", CreateEnum<YLocale::Language>},
-    {"country", CreateEnum<YLocale::Country>},
-    {"threadpriority", CreateEnum<YThread::Priority>},
-    {"controltype", CreateEnum<YControlType>},
-    {"captiontype", CreateEnum<YCaptionType>},
-    {"modalvalue", CreateEnum<YModalValue>},
-    {"checkboxstate", CreateEnum<YCheckBoxState>},
+    {"language", YCreateEnumValue<YLocale::Language>},
+    {"country", YCreateEnumValue<YLocale::Country>},
+    {"threadpriority", YCreateEnumValue<YThread::Priority>},
 };
-} // namespace
 
-YValue* YCreateValueOfType(const YString& word)
+YValue* Find(const YString& word, std::span<const YValueType> types)
 {
-    for (const ValueType& type : ValueTypes)
+    for (const YValueType& type : types)
     {
         if (YStringConversion::CompareNoCase(word, 0, YString::FromLiteral(type.word), 0,
                                              std::numeric_limits<int32_t>::max()) == 0)
             return type.create();
     }
     return nullptr;
+}
+} // namespace
+
+YValue* YCreateValueOfType(const YString& word, std::span<const YValueType> more)
+{
+    YValue* value = Find(word, ValueTypes);
+    return value != nullptr ? value : Find(word, more);
 }

@@ -8,7 +8,7 @@
 
 #include "foundation/YArrayQueue.h"
 #include "foundation/YEncoding.h"
-#include "foundation/YIdentifiers.h"
+#include "foundation/YLocale.h"
 #include "foundation/YStringHashMap.h"
 
 namespace

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "bench/gui/BenchReference.h"
-#include "foundation/YIdentifiers.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/images/YBitmap.h"
+#include "foundation/YColorOp.h"
 
 namespace
 {

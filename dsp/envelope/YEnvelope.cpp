@@ -169,3 +169,28 @@ void YEnvelope::AddEndPoints(double yStart, double yEnd)
     end->Flags |= FixedX;
     Points.Add(end);
 }
+
+namespace
+{
+const char* const s_envelopePointTypes[12] = {
+    "Mode 1",   "Mode 2", "Mode 3", "Free 1", "Double 1",  "Smooth 1",
+    "Smooth 2", "Stairs", "Pulses", "Saw",    "Triangles", "Sines",
+};
+const char* const s_envelopeSmoothingTypes[2] = {
+    "Mode 1",
+    "Mode 2",
+};
+} // namespace
+
+const YNameTable YEnvelopePointTypeNames = YNameTable::Of(s_envelopePointTypes);
+const YNameTable YEnvelopeSmoothingTypeNames = YNameTable::Of(s_envelopeSmoothingTypes);
+
+int32_t YParseEnvelopePointType(const YString& text)
+{
+    return YParseName<s_envelopePointTypes>(text);
+}
+
+int32_t YParseEnvelopeSmoothingType(const YString& text)
+{
+    return YParseName<s_envelopeSmoothingTypes>(text);
+}

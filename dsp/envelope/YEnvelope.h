@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
+#include "foundation/YColorOp.h"
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YString.h"
 
 class YDrawer;
-enum class YColorOp : int32_t;
 struct YXMLArchive;
 
 // round(v) = floor(v), plus 1 when v - floor(v) >= 0.5 (halves up, also below 0), limited
@@ -166,3 +167,10 @@ public:
     static void SerializePoints(const YXMLArchive& archive, PointList& points,
                                 const YString& elementName, bool clear);
 };
+
+// The names of YEnvelope::PointType and YEnvelope::SmoothingMode in stored envelopes; an
+// empty text, or one that is no name, gives 0.
+extern const YNameTable YEnvelopePointTypeNames;
+extern const YNameTable YEnvelopeSmoothingTypeNames;
+int32_t YParseEnvelopePointType(const YString& text);
+int32_t YParseEnvelopeSmoothingType(const YString& text);

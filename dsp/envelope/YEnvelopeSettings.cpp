@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "dsp/envelope/YEnvelope.h"
-#include "foundation/YIdentifiers.h"
 #include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 

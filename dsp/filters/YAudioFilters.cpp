@@ -189,3 +189,60 @@ template struct Filter<double>;
 template struct Filter<float>;
 
 } // namespace YAudioFilters
+
+namespace
+{
+// Type 10, the first-order all-pass, is stored as "AllPass6" beside "LowPass6"
+// and "HighPass6", so that both all-pass types restore as themselves; "AllPass",
+// which older files hold for either, reads as 9.
+const char* const s_filterTypes[11] = {
+    "Peak",      "LowShelf", "HighShelf", "LowPass", "HighPass", "LowPass6",
+    "HighPass6", "BandPass", "Notch",     "AllPass", "AllPass6",
+};
+
+// Filter-type properties, indexed by the type 0 to 10.
+constexpr bool s_hasGain[11] = {true,  true,  true,  false, false, false,
+                                false, false, false, false, false};
+constexpr bool s_hasOrder[11] = {false, false, false, true, true, true,
+                                 true,  false, false, true, true};
+constexpr bool s_hasQ[11] = {true, true, true, true, true, false, false, true, true, true, false};
+constexpr bool s_startsButtonRow[11] = {true,  true, false, true, false, true,
+                                        false, true, false, true, false};
+
+bool Property(const bool (&table)[11], int32_t type)
+{
+    return type >= 0 && type < 11 && table[type];
+}
+} // namespace
+
+const YNameTable YFilterTypeNames = YNameTable::Of(s_filterTypes);
+
+int32_t YParseFilterType(const YString& text)
+{
+    return YParseName<s_filterTypes>(text);
+}
+
+bool YFilterTypeHasGain(int32_t type)
+{
+    return Property(s_hasGain, type);
+}
+
+bool YFilterTypeHasOrder(int32_t type)
+{
+    return Property(s_hasOrder, type);
+}
+
+bool YFilterTypeHasQ(int32_t type)
+{
+    return Property(s_hasQ, type);
+}
+
+bool YFilterTypeGainIsPercent(int32_t)
+{
+    return false;
+}
+
+bool YFilterTypeStartsButtonRow(int32_t type)
+{
+    return Property(s_startsButtonRow, type);
+}

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "foundation/YEnumNames.h"
+#include "foundation/YNameTable.h"
+#include "foundation/YString.h"
 
 // The filter types, stored in settings by the names of YFilterTypeNames.
 namespace FilterType
@@ -22,6 +23,22 @@ enum FilterType : int32_t
     AllPass6 = 10, // first-order all-pass
 };
 }
+
+extern const YNameTable YFilterTypeNames; // 11; 9 "AllPass", 10 "AllPass6"
+// All 11 names; "AllPass" gives 9. An empty text, or one that is no name, gives 0.
+int32_t YParseFilterType(const YString& text);
+// clang-format off
+template <> struct YEnumNames<FilterType::FilterType>
+    : YEnumNamesOf<YFilterTypeNames, YParseFilterType, 11> {};
+// clang-format on
+
+// Properties of the filter types 0 to 10 (false outside).
+bool YFilterTypeHasGain(int32_t type);
+bool YFilterTypeHasOrder(int32_t type);
+bool YFilterTypeHasQ(int32_t type);
+bool YFilterTypeGainIsPercent(int32_t type);
+// Whether the band window's type selector starts a new row of buttons at the type.
+bool YFilterTypeStartsButtonRow(int32_t type);
 
 namespace YAudioFilters
 {

@@ -547,3 +547,18 @@ void YSignalGenerator::SynthesizeHarmonics()
         YVecMulConstInPlace(static_cast<float>(1.0 / peak), Waveform, N);
     }
 }
+
+namespace
+{
+const char* const s_signalGeneratorModes[2] = {
+    "Normal",
+    "Harmonics",
+};
+} // namespace
+
+const YNameTable YSignalGeneratorModeNames = YNameTable::Of(s_signalGeneratorModes);
+
+int32_t YParseSignalGeneratorMode(const YString& text)
+{
+    return YParseName<s_signalGeneratorModes>(text);
+}

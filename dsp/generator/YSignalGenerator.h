@@ -6,7 +6,7 @@
 #include "dsp/envelope/YEnvelope.h"
 #include "dsp/spectral/YFFTConvolver.h"
 #include "dsp/spectral/YRealFFT.h"
-#include "foundation/YEnumNames.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YString.h"
 #include "foundation/YSynchronizer.h"
 #include "presets/model/YPluginPresetManager.h"
@@ -21,6 +21,14 @@ enum YSignalGeneratorMode : int32_t
     YSignalGeneratorModeNormal = 0,
     YSignalGeneratorModeHarmonics = 1,
 };
+
+// An empty text, or one that is no name, gives 0 (Normal).
+extern const YNameTable YSignalGeneratorModeNames;
+int32_t YParseSignalGeneratorMode(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YSignalGeneratorMode>
+    : YEnumNamesOf<YSignalGeneratorModeNames, YParseSignalGeneratorMode, 2> {};
+// clang-format on
 
 class YSignalGenerator;
 

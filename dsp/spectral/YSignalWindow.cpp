@@ -182,3 +182,19 @@ double YBesselI0(const double* x)
     }
     return sum;
 }
+
+namespace
+{
+// "DirectSound" (9) is a display name only: the parser knows the first nine.
+const char* const s_signalWindowTypes[10] = {
+    "Rectangular", "Hamming",  "Hann",  "Blackman", "Cosine",
+    "Lanczos",     "Bartlett", "Gauss", "Kaiser",   "DirectSound",
+};
+} // namespace
+
+const YNameTable YSignalWindowTypeNames = YNameTable::Of(s_signalWindowTypes);
+
+int32_t YParseSignalWindowType(const YString& text)
+{
+    return YParseName<s_signalWindowTypes, 9>(text);
+}

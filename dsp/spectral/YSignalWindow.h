@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "foundation/YEnumNames.h"
+#include "foundation/YNameTable.h"
+#include "foundation/YString.h"
 
 // The window types, stored in settings by the names of YSignalWindowTypeNames.
 enum YSignalWindowType : int32_t
@@ -19,6 +20,16 @@ enum YSignalWindowType : int32_t
     YSignalWindowGauss = 7,
     YSignalWindowKaiser = 8, // centred on N / 2, so not symmetric about (N - 1) / 2
 };
+
+// 10 display names; the parser knows the first 9 and gives 0 for an empty text or one
+// that is no name.
+extern const YNameTable YSignalWindowTypeNames;
+int32_t YParseSignalWindowType(const YString& text);
+// Nine window types; the name table's tenth entry is a display name only.
+// clang-format off
+template <> struct YEnumNames<YSignalWindowType>
+    : YEnumNamesOf<YSignalWindowTypeNames, YParseSignalWindowType, 9> {};
+// clang-format on
 
 // A table of window coefficients with the parameters it was made from and two sums that
 // owners normalise by. Owners keep it up to date lazily: they compare Type and

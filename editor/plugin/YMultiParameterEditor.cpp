@@ -1080,8 +1080,7 @@ void MultiParameterEditor::RandomBank(int32_t bank)
     YAudioEffectPluginMultiParameter& m = *m_multiParameter;
     YXMLItem settings("settings");
     YXMLItem multiParameter("MultiParameter");
-    YPluginStoreContext store{1, &settings};
-    m_plugin->StoreSettings(store);
+    m_plugin->SaveSettings(settings);
     m.Store(multiParameter, false);
 
     const int32_t n = m_plugin->GenerateRandomSettingsSmart();
@@ -1099,8 +1098,7 @@ void MultiParameterEditor::RandomBank(int32_t bank)
     YXMLItem changed("MultiParameter");
     m.Store(changed, false);
 
-    YPluginStoreContext load{0, &settings};
-    m_plugin->StoreSettings(load);
+    m_plugin->LoadSettings(settings);
     m.Store(changed, true);
 
     const int32_t banks = std::clamp(m.BankCount, 2, BankColumnCount);

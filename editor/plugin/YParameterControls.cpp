@@ -191,7 +191,7 @@ YControl* YCreateParameterControl(YPluginParameterRecord& record, YControl* pare
         else
         {
             auto* button = new YButton(parent, record.key, caption);
-            button->Flags().Byte(10) |= YButton::Switchable;
+            button->SetOption(YButton::Switchable, true);
             button->SetSwitched(YValueHolder<bool>(record.onOff.value != 0));
             control = button;
         }

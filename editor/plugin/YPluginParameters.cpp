@@ -5,7 +5,6 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
-#include "foundation/YPluginHost.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YEdit.h"
@@ -13,6 +12,7 @@
 #include "gui/controls/YWindow.h"
 #include "gui/layouts/YLayoutSwitch.h"
 #include "gui/windowsystem/YWindows.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 
 namespace

@@ -3,7 +3,6 @@
 
 #include "editor/plugin/YParameterControls.h"
 #include "editor/plugin/YPluginParameters.h"
-#include "foundation/YPluginHost.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
@@ -15,6 +14,7 @@
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutOccupyBorder.h"
 #include "gui/layouts/YLayoutSide.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginQueueState.h"
 #include "presets/model/YPluginPresetManager.h"

@@ -4,7 +4,7 @@
 #include "foundation/YContentMeasuring.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 // A content's picture that the content owns: a bitmap drawn at its own size from the
 // rectangle's top-left corner, measured as its size. Copies of the content copy the pixels.

@@ -6,7 +6,6 @@
 
 #include "foundation/YEventProcessor.h"
 #include "foundation/YFormat.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
@@ -113,12 +112,6 @@ void YButton::SetGroup(int32_t* groupValue, int32_t switchedValue, YButton* next
     m_switchedValue = switchedValue;
     m_nextInGroup = nextInGroup;
     Invalidate();
-}
-
-void YButton::SetOption(uint8_t option, bool on) noexcept
-{
-    uint8_t& byte = Flags().Byte(10);
-    byte = static_cast<uint8_t>(on ? byte | option : byte & ~option);
 }
 
 // --- Contents ---
@@ -424,19 +417,11 @@ void YButton::LoadFromXml(YXMLItem& element)
     YString value;
     if (YFindXmlAttribute(element, "default", value) && YReadXmlInteger(value) != 0)
         SetDefault();
+    // Each attribute is one option, on for a number that is not 0.
     if (YFindXmlAttribute(element, "switchable", value))
-    {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>((byte & ~Switchable) |
-                                    static_cast<uint8_t>(YReadXmlInteger(value)));
-    }
+        SetOption(Switchable, static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
     if (YFindXmlAttribute(element, "unswitchable", value))
-    {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>(
-            (byte & ~Unswitchable) |
-            static_cast<uint8_t>(static_cast<uint32_t>(YReadXmlInteger(value)) * 2u));
-    }
+        SetOption(Unswitchable, static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
     if (YFindXmlAttribute(element, "switched", value))
         Switch(static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
     if (YFindXmlAttribute(element, "switchedvalue", value))
@@ -536,4 +521,18 @@ YButtonWithInfo::YButtonWithInfo(YControl* parent, const YString& name, const YS
     content.MakePrivate().SetSTMLDocument(document);
     document->SetText(row);
     SetContent(content);
+}
+
+namespace
+{
+const char* const s_modalValues[5] = {
+    "none", "ok", "cancel", "yes", "no",
+};
+} // namespace
+
+const YNameTable YModalValueNames = YNameTable::Of(s_modalValues);
+
+int32_t YParseModalValue(const YString& text)
+{
+    return YParseName<s_modalValues>(text);
 }

@@ -4,10 +4,20 @@
 #include <functional>
 
 #include "foundation/YEvent.h"
+#include "foundation/YNameTable.h"
 #include "gui/controls/YControlContent.h"
 #include "gui/controls/YValueHolder.h"
 
 // The standard buttons one constructor makes.
+// The results a window closes with: 0 none, 1 ok, 2 cancel, 3 yes, 4 no; known by
+// name only. An empty text, or one that is no name, gives 0.
+enum YModalValue : int32_t;
+extern const YNameTable YModalValueNames;
+int32_t YParseModalValue(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YModalValue> : YEnumNamesOf<YModalValueNames, YParseModalValue, 5> {};
+// clang-format on
+
 enum class YStandardButton : int32_t
 {
     Ok = 0,
@@ -26,15 +36,18 @@ enum class YStandardButton : int32_t
 class YButton : public YControlContent
 {
 public:
-    // Options in flag byte 10.
-    static constexpr uint8_t Switchable = 1;
-    static constexpr uint8_t Unswitchable = 2;
-    static constexpr uint8_t HasSwitchedContent = 4;
-    static constexpr uint8_t IsDefaultButton = 8;
-    static constexpr uint8_t Pressed = 16;
-    static constexpr uint8_t KeyPressed = 32;
-    static constexpr uint8_t ShadeIdle = 64;
-    static constexpr uint8_t NoHighlight = 128;
+    // The button's options and held states, one bit each of the control's option byte.
+    enum Option : uint8_t
+    {
+        Switchable = 1,
+        Unswitchable = 2,
+        HasSwitchedContent = 4,
+        IsDefaultButton = 8,
+        Pressed = 16,
+        KeyPressed = 32,
+        ShadeIdle = 64,
+        NoHighlight = 128,
+    };
 
     // The button shows the content.
     YButton(YControl* parent, const YString& name, const YContent& content);
@@ -118,8 +131,8 @@ public:
     // hearing the Enter key its window leaves unhandled.
     void SetDefault();
     bool IsDefault() const noexcept { return HasOption(IsDefaultButton); }
-    bool HasOption(uint8_t option) const noexcept { return (Flags().Byte(10) & option) != 0; }
-    void SetOption(uint8_t option, bool on) noexcept;
+    bool HasOption(Option option) const noexcept { return Flags().HasOption(option); }
+    void SetOption(Option option, bool on) noexcept { Flags().SetOption(option, on); }
 
     // The colour number of the highlight of a button without background.
     int32_t highlightColorIndex = 1;

@@ -87,8 +87,7 @@ void YCheckBox::SetGroup(YCheckBoxGroup* group)
 
 void YCheckBox::SetThreeState(bool on) noexcept
 {
-    uint8_t& byte = Flags().Byte(10);
-    byte = static_cast<uint8_t>(on ? byte | ThreeState : byte & ~ThreeState);
+    Flags().SetOption(ThreeState, on);
 }
 
 int32_t YCheckBox::GetState() const
@@ -248,9 +247,7 @@ void YCheckBox::LoadFromXml(YXMLItem& element)
     YString value;
     if (YFindXmlAttribute(element, "threestate", value))
     {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>((byte & ~ThreeState) |
-                                    static_cast<uint8_t>(YReadXmlInteger(value)));
+        SetThreeState(static_cast<uint8_t>(YReadXmlInteger(value)) != 0);
         UpdateDisplay();
     }
     if (YFindXmlAttribute(element, "default", value))
@@ -272,4 +269,20 @@ YCheckBoxWithInfo::YCheckBoxWithInfo(YControl* parent, const YString& name, cons
     SetContent(content);
     YContent& held = GetContentHolder();
     held.MakePrivate().alignment = 1;
+}
+
+namespace
+{
+const char* const s_checkBoxStates[3] = {
+    "off",
+    "on",
+    "grayed",
+};
+} // namespace
+
+const YNameTable YCheckBoxStateNames = YNameTable::Of(s_checkBoxStates);
+
+int32_t YParseCheckBoxState(const YString& text)
+{
+    return YParseName<s_checkBoxStates>(text);
 }

@@ -4,8 +4,19 @@
 #include <functional>
 
 #include "foundation/YList.h"
+#include "foundation/YNameTable.h"
 #include "gui/controls/YControlContent.h"
 #include "gui/controls/YValueHolder.h"
+
+// The states of a check box (0 off, 1 on, 2 grayed), known by name only. An empty text, or
+// one that is no name, gives 0.
+enum YCheckBoxState : int32_t;
+extern const YNameTable YCheckBoxStateNames;
+int32_t YParseCheckBoxState(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YCheckBoxState>
+    : YEnumNamesOf<YCheckBoxStateNames, YParseCheckBoxState, 3> {};
+// clang-format on
 
 class YBitmap;
 class YCheckBox;
@@ -28,8 +39,12 @@ struct YCheckBoxGroup
 class YCheckBox : public YControlContent
 {
 public:
-    // Option in flag byte 10: clicks cycle through all three states.
-    static constexpr uint8_t ThreeState = 1;
+    // The box's option, one bit of the control's option byte: clicks cycle through all
+    // three states.
+    enum Option : uint8_t
+    {
+        ThreeState = 1,
+    };
 
     // The state held, or the caller's variable bound; a plain value is held to 0 to 2.
     YCheckBox(YControl* parent, const YString& name, const YContent& content,
@@ -67,7 +82,7 @@ public:
     // The next state (off, on, grayed with ThreeState; else on from off, off otherwise),
     // then the change notification.
     void Toggle(int32_t x = 0, int32_t y = 0);
-    bool IsThreeState() const noexcept { return (Flags().Byte(10) & ThreeState) != 0; }
+    bool IsThreeState() const noexcept { return Flags().HasOption(ThreeState); }
     void SetThreeState(bool on) noexcept;
     int8_t GetDefaultState() const noexcept { return m_defaultState; }
 

@@ -1,7 +1,7 @@
 #include "foundation/YContent.h"
 #include "foundation/YException.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YStringConversion.h"
+#include "gui/YStyle.h"
 #include "gui/controls/YControlInternal.h"
 #include "gui/stml/YSTML.h"
 #include "services/YXMLItem.h"

@@ -76,9 +76,6 @@ using YModalContinuation = std::function<void(int32_t result)>;
 // (read) where they read several fields, mode 1 (change) where they change any. The
 // lock is re-entrant, so operations call each other freely; a detached control (no
 // parent, no window) takes no lock. Other threads only post to the GUI thread.
-//
-// The virtual operations are in the control interface's slot order (numbers in the
-// comments); derived controls append their own after slot 39.
 class YControl : public YEventTarget
 {
 public:
@@ -92,7 +89,7 @@ public:
     YControl(YControl* parent, const YString& name);
     YControl(const YControl&) = delete;
     YControl& operator=(const YControl&) = delete;
-    // 0: deletes the children (first to last), the layouts, the caption buttons and
+    // Deletes the children (first to last), the layouts, the caption buttons and
     // the owned attachments, leaves the parent and every link into the control, and,
     // for a window, destroys the native window. Nothing escapes: a failing step is
     // logged and the next one runs.
@@ -373,40 +370,40 @@ public:
 
     // --- Virtual operations
 
-    // 1: the common attributes of the control's XML element, then its sub-elements.
+    // The common attributes of the control's XML element, then its sub-elements.
     virtual void LoadFromXml(YXMLItem& element);
-    // 2: the size of the control's own content (width in and out): 0 x 0 here.
+    // The size of the control's own content (width in and out): 0 x 0 here.
     virtual void GetMinimalSize(int32_t& width, int32_t& height);
-    // 3: the minimal size unless a control says otherwise.
+    // The minimal size unless a control says otherwise.
     virtual void GetDefaultSize(int32_t& width, int32_t& height);
-    // 4: bit 0 the control may stretch horizontally, bit 1 vertically: the visible
+    // Bit 0 the control may stretch horizontally, bit 1 vertically: the visible
     // client control's answer together with the layouts'.
     virtual uint8_t GetResizeFlags();
-    // 5: the minimal size from the current contents; the size grows to it.
+    // The minimal size from the current contents; the size grows to it.
     virtual YSize Relayout();
-    // 6: for a plastic control, the extent along the other axis for a size along the
+    // For a plastic control, the extent along the other axis for a size along the
     // axis (0 a width, 1 a height). Throws here: every plastic control answers it.
     virtual int32_t ComputePlasticSize(int32_t axis, int32_t size);
-    // 7: lets a control take decorations off its client and layout rectangles.
+    // Lets a control take decorations off its client and layout rectangles.
     virtual void AddDecorationSize(YRectangle& client, YRectangle& layout);
-    // 8: prepares the control with the style, arranges its children and computes the
+    // Prepares the control with the style, arranges its children and computes the
     // visible rectangle.
     virtual void UpdateVisibleRect();
-    // 9: a top-level window's size changed.
+    // A top-level window's size changed.
     virtual void OnSizeChanged(YSize newSize, YSize oldSize);
-    // 10: the style's colour of the number for the control's drawing state.
+    // The style's colour of the number for the control's drawing state.
     virtual void GetStateColor(YColor& colour, int32_t number);
-    // 11: the drawing-state bits: enabled in the tree, the window's focused control,
+    // The drawing-state bits: enabled in the tree, the window's focused control,
     // under the pointer while it tracks the mouse (HoverLook), and pressed (ShowPressed
     // with the left button held on it).
     virtual YDrawState GetDrawState() const;
-    // 12: a window's background picture when it has one, else the style's frame and
-    // background. 13: the control's own drawing; nothing here.
+    // A window's background picture when it has one, else the style's frame and
+    // background. Paint: the control's own drawing; nothing here.
     virtual void DrawBackground(YDrawer& drawer);
     virtual void Paint(YDrawer& drawer);
-    // 14: brings what the control shows up to date; repaints here.
+    // Brings what the control shows up to date; repaints here.
     virtual void Actualise();
-    // 15, 16, 17: help. No help here; the help subsystem answers.
+    // Help. No help here; the help subsystem answers.
     virtual void GetHelpInfo(YXMLItem& description);
     virtual bool HasBuiltInHelp();
     virtual void ShowContextHelp(int32_t mode, YControl* control);
@@ -422,11 +419,11 @@ public:
     // one is installed the hidden documentation command asks nobody and writes nothing.
     using DocumentationPathHook = YString (*)(YControl* window);
     static DocumentationPathHook SetDocumentationPathHook(DocumentationPathHook hook) noexcept;
-    // 18: posts onChange with the control as sender; nothing without handlers.
+    // Posts onChange with the control as sender; nothing without handlers.
     virtual void PostChange();
-    // 19: calls onChange's handlers at once.
+    // Calls onChange's handlers at once.
     virtual void SendChange();
-    // 20, 21, 22: event handling; non-zero means handled.
+    // Event handling; non-zero means handled.
     // Sees every event before the control or the child it goes to (null for none): a
     // window ends and follows its move or resize on the left release and the pointer's
     // moves (answering them handled), and key presses and releases try the shortcuts of
@@ -440,33 +437,33 @@ public:
     // handled. A running dialog that closes on deactivation closes with result 2 when it
     // stops being active, unless one of its own dialogs shows.
     virtual int32_t OnEvent(const YControlEvent& event);
-    // 23: whether the window may close, told to then: always (at once), unless it asks first
+    // Whether the window may close, told to then: always (at once), unless it asks first
     // (ConfirmClose), when the answer to the question is yes.
     virtual void QueryClose(std::function<void(bool close)> then);
-    // 24: Collapsed changed.
+    // Collapsed changed.
     virtual void OnCollapsedChanged();
-    // 25: the window lost the mouse capture (also without a release, when another program
+    // The window lost the mouse capture (also without a release, when another program
     // took the pointer): the holders hear it first; the hover chain, the held buttons and
     // a move or resize end; the control receives event 12 and the hover is taken up again
     // at the pointer. No click follows.
     virtual void OnMouseLeave();
-    // 26: the mouse entered the control: it is hovered, its parent's hover child, and
+    // The mouse entered the control: it is hovered, its parent's hover child, and
     // receives event 11; a window asks to hear when the mouse leaves it.
     virtual void OnMouseEnter();
-    // 27: the mouse left the control (or the window): its hover chain goes, it lets go of
+    // The mouse left the control (or the window): its hover chain goes, it lets go of
     // the mouse and receives event 12.
     virtual void OnMouseLeaveWindow();
-    // 28: the cursor (YStdCursor) for the point (control coordinates): a window's
+    // The cursor (YStdCursor) for the point (control coordinates): a window's
     // answer follows its resize edges there (12 left or right, 11 top or bottom, 10 a
     // corner), a Link control answers 4, a Passive one its parent's answer, others 0. A
     // cursor of the control's own, set in custom (null on entry), replaces the style's.
     virtual int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom);
-    // 29: calls onClose's handlers at once.
+    // Calls onClose's handlers at once.
     virtual void OnClose();
-    // 30: runs the window as a modal dialog over the owner (a control's window; null for
+    // Runs the window as a modal dialog over the owner (a control's window; null for
     // none, KeepOwner for the current one) until its result is set, and answers the
     // result. The loop runs with no tree lock held; a window destroyed meanwhile answers
-    // 2 (cancelled). 31: shows it as a dialog and returns at once.
+    // 2 (cancelled). ShowModeless shows it as a dialog and returns at once.
     virtual int32_t ShowModal(YControl* owner);
     virtual void ShowModeless(YControl* owner);
     // Shows the window as a modal dialog over the owner (as above) and returns at once: the
@@ -489,24 +486,24 @@ public:
     void EndDialog(int32_t result);
     // The window runs a dialog shown by ShowModal with a continuation.
     bool RunsModalContinuation() const noexcept { return m_modalRun != nullptr; }
-    // 32, 33: a resize of the edges, or a move, by the mouse from the press at the point
+    // A resize of the edges, or a move, by the mouse from the press at the point
     // (window coordinates); nothing while maximized.
     virtual void BeginResize(int32_t x, int32_t y, uint8_t edges);
     virtual void BeginMove(int32_t x, int32_t y);
-    // 34: sets the size, not below the minimal size (the size stays while collapsed),
+    // Sets the size, not below the minimal size (the size stays while collapsed),
     // and brings the screen up to date.
     virtual void Resize(int32_t width, int32_t height);
-    // 35: the window edges a press at the point (control coordinates) would drag: bit 0
+    // The window edges a press at the point (control coordinates) would drag: bit 0
     // left, 1 right, 2 top, 3 bottom, within the resize border of an edge (four times
     // that near a corner) along the axes the window is resizable on. None for a
     // collapsed or maximized window, one with a background picture or a shape, over a
     // child, and never left or top for an embedded window.
     virtual void GetResizeEdges(uint8_t& edges, int32_t x, int32_t y);
-    // 36: hands dropped files to the parent; a top-level window takes none.
+    // Hands dropped files to the parent; a top-level window takes none.
     virtual bool OnDropFiles(const YList<YString>& files);
-    // 37: the control's timer fired (YWindowSystem::SetTimer); repaints at once.
+    // The control's timer fired (YWindowSystem::SetTimer); repaints at once.
     virtual void OnTimer();
-    // 38, 39: the control's stored state in its element: its collapsed state, its toggle
+    // The control's stored state in its element: its collapsed state, its toggle
     // caption buttons, a top-level window's place and size, and the children that take
     // part, each in the sub-element of its name. StoreState answers whether the element is
     // worth keeping. Overrides call the base first.

@@ -118,6 +118,16 @@ public:
     // Bytes 10 and 11 are the derived controls' to use as they like.
     uint8_t& Byte(int32_t index) noexcept { return m_bytes[index]; }
 
+    // The byte where a derived control keeps its own options, each one bit that the
+    // control names (YButton::Option, YSelector::Option ...).
+    static constexpr int32_t OptionByte = 10;
+    bool HasOption(uint8_t bit) const noexcept { return (m_bytes[OptionByte] & bit) != 0; }
+    void SetOption(uint8_t bit, bool on) noexcept
+    {
+        uint8_t& byte = m_bytes[OptionByte];
+        byte = static_cast<uint8_t>(on ? byte | bit : byte & ~bit);
+    }
+
 #define Y_CONTROL_FLAG_ACCESSORS(name, byte, bit)                                                  \
     bool name() const noexcept                                                                     \
     {                                                                                              \

@@ -52,7 +52,7 @@ YControlValue::~YControlValue()
         delete m_maxValue;
 }
 
-void YControlValue::ReplaceValue(YValue*& slot, uint8_t ownBit, YValue* value, bool owns)
+void YControlValue::ReplaceValue(YValue*& slot, Option ownBit, YValue* value, bool owns)
 {
     {
         YTreeLocker lock(this, YERWLock::Write);

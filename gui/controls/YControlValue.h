@@ -24,15 +24,16 @@ class Interface;
 class YControlValue : public YControlContent
 {
 public:
-    // Options and state in flag byte 10.
-    static constexpr uint8_t OwnsValue = 1;
-    static constexpr uint8_t OwnsMaxValue = 2;
-    static constexpr uint8_t ValueMenuEnabled = 4;
-    static constexpr uint8_t EditAsText = 8;
-    static constexpr uint8_t RelativeDrag = 16;
-    // Bits 5 and 6 mean what the derived class says.
-    static constexpr uint8_t ClassBit5 = 32;
-    static constexpr uint8_t ClassBit6 = 64;
+    // Options and state, one bit each of the control's option byte. The bits 32 and 64
+    // are the derived control's own options, which it names (YTracker::AbsoluteDrag).
+    enum Option : uint8_t
+    {
+        OwnsValue = 1,
+        OwnsMaxValue = 2,
+        ValueMenuEnabled = 4,
+        EditAsText = 8,
+        RelativeDrag = 16,
+    };
 
     YControlValue(YControl* parent, const YString& name, YValue* value = nullptr,
                   bool ownsValue = false, YValue* maxValue = nullptr, bool ownsMaxValue = false);
@@ -46,12 +47,8 @@ public:
     void SetValue(YValue* value, bool owns = false);
     void SetSecondValue(YValue* value, bool owns = false);
 
-    bool HasOption(uint8_t bit) const noexcept { return (Flags().Byte(10) & bit) != 0; }
-    void SetOption(uint8_t bit, bool on) noexcept
-    {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>(on ? byte | bit : byte & ~bit);
-    }
+    bool HasOption(Option option) const noexcept { return Flags().HasOption(option); }
+    void SetOption(Option option, bool on) noexcept { Flags().SetOption(option, on); }
 
     // The alpha of the bar painted behind the content up to the value's position; 0
     // paints none.
@@ -157,7 +154,7 @@ protected:
     double m_pressFraction = 0;
 
 private:
-    void ReplaceValue(YValue*& slot, uint8_t ownBit, YValue* value, bool owns);
+    void ReplaceValue(YValue*& slot, Option ownBit, YValue* value, bool owns);
     void TextConfirmed(const YString& text, bool onMax);
     void ShowPlainMenu(const std::vector<YString>& texts);
     void ShowGroupedMenu(const std::vector<YContent>& contents, const std::vector<YString>& texts);

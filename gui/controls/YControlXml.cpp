@@ -1,5 +1,6 @@
-#include "foundation/YIdentifiers.h"
+#include "foundation/YContent.h"
 #include "foundation/YStringConversion.h"
+#include "gui/YStyle.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlInternal.h"
 #include "services/YXMLItem.h"

@@ -49,7 +49,8 @@ void YEdit::ShowError(YControl* over, const YString& message)
 YEdit::YEdit(YControl* parent, const YString& name, const YString& text, bool withKeyboard)
     : YControl(parent, name), m_text(text)
 {
-    Flags().Byte(OptionByte) = WrapLinesOption | ClipboardOption;
+    Flags().SetOption(WrapLinesOption, true);
+    Flags().SetOption(ClipboardOption, true);
     Flags().SetHoverLook(true);
     SetControlType(YControlTypeEdit);
     SetLayoutRatio(YPoint{GetLayoutRatio().x, 0});
@@ -94,17 +95,11 @@ YMultiLineEdit::YMultiLineEdit(YControl* parent, const YString& name, const YStr
 
 // --- Options
 
-void YEdit::ChangeOption(uint8_t option, bool on)
-{
-    uint8_t& byte = Flags().Byte(OptionByte);
-    byte = static_cast<uint8_t>(on ? byte | option : byte & ~option);
-}
-
-void YEdit::SetOption(uint8_t option, bool on)
+void YEdit::SetOption(Option option, bool on)
 {
     YTreeLocker lock(this, YERWLock::Write);
     const bool changed = HasOption(option) != on;
-    ChangeOption(option, on);
+    Flags().SetOption(option, on);
     if (!changed && option != MultiLineOption)
         return;
     const bool live = GetRoot()->Flags().WindowLive();
@@ -656,7 +651,7 @@ void YEdit::LoadFromXml(YXMLItem& element)
     const struct
     {
         const char* name;
-        uint8_t option;
+        Option option;
     } flags[] = {{"wraplines", WrapLinesOption},
                  {"readonly", ReadOnlyOption},
                  {"multiline", MultiLineOption},

@@ -35,13 +35,15 @@ public:
         friend bool operator==(const Line&, const Line&) = default;
     };
 
-    // The edit's options, in the derived controls' flag byte.
-    static constexpr uint8_t WrapLinesOption = 1;
-    static constexpr uint8_t ReadOnlyOption = 2;
-    static constexpr uint8_t MultiLineOption = 4;
-    static constexpr uint8_t CenterTextOption = 8;
-    static constexpr uint8_t ClipboardOption = 16;
-    static constexpr int32_t OptionByte = 10;
+    // The edit's options, one bit each of the control's option byte.
+    enum Option : uint8_t
+    {
+        WrapLinesOption = 1,
+        ReadOnlyOption = 2,
+        MultiLineOption = 4,
+        CenterTextOption = 8,
+        ClipboardOption = 16,
+    };
 
     // The blink's half period: the cursor shows for this long, then hides as long.
     static constexpr int32_t BlinkInterval = 200;
@@ -52,17 +54,14 @@ public:
 
     // --- Options
 
-    bool HasOption(uint8_t option) const noexcept
-    {
-        return (Flags().Byte(OptionByte) & option) != 0;
-    }
+    bool HasOption(Option option) const noexcept { return Flags().HasOption(option); }
     bool IsMultiLine() const noexcept { return HasOption(MultiLineOption); }
     bool IsReadOnly() const noexcept { return HasOption(ReadOnlyOption); }
     bool WrapsLines() const noexcept { return HasOption(WrapLinesOption); }
     bool IsCentered() const noexcept { return HasOption(CenterTextOption); }
     bool IsClipboardEnabled() const noexcept { return HasOption(ClipboardOption); }
     // Sets or clears an option and brings lines, scroll state and the screen up to date.
-    void SetOption(uint8_t option, bool on);
+    void SetOption(Option option, bool on);
 
     // --- Text, cursor and selection
 
@@ -183,7 +182,7 @@ public:
     int32_t OnEvent(const YControlEvent& event) override;
     int32_t GetCursor(int32_t x, int32_t y, YCursor*& custom) override;
     void OnTimer() override;
-    // 40: the rectangle the text is laid out in, from the client rectangle.
+    // The rectangle the text is laid out in, from the client rectangle.
     virtual YRectangle GetTextRectangle(const YRectangle& client);
 
     // Posted with the edit as sender when Enter is pressed in a single-line edit.
@@ -221,8 +220,6 @@ private:
     void OnContextMenuChosen(int32_t tag);
     int32_t OnKeyPress(const YControlEvent& event);
     int32_t OnKeyRelease(const YControlEvent& event);
-    // The option's bit alone.
-    void ChangeOption(uint8_t option, bool on);
     YRectangle TextRect();
     // Shows or hides the bars as the mode needs them; whether one changed.
     bool ShowScrollBars();

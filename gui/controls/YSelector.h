@@ -17,24 +17,23 @@ class YValue;
 class YSelector : public YControl
 {
 public:
-    // Options in flag byte 10.
-    static constexpr uint8_t OwnsValue = 1;
-    static constexpr uint8_t Vertical = 2;
-    // The selected item is drawn with a two-part gradient instead of a shade.
-    static constexpr uint8_t GradientSelection = 4;
-    // The whole control gets the wash that otherwise marks the focused selector.
-    static constexpr uint8_t AlwaysShaded = 8;
+    // The selector's options, one bit each of the control's option byte.
+    enum Option : uint8_t
+    {
+        OwnsValue = 1,
+        Vertical = 2,
+        // The selected item is drawn with a two-part gradient instead of a shade.
+        GradientSelection = 4,
+        // The whole control gets the wash that otherwise marks the focused selector.
+        AlwaysShaded = 8,
+    };
 
     YSelector(YControl* parent, const YString& name, YValue* value = nullptr,
               bool ownsValue = false);
     ~YSelector() override;
 
-    bool HasOption(uint8_t bit) const noexcept { return (Flags().Byte(10) & bit) != 0; }
-    void SetOption(uint8_t bit, bool on) noexcept
-    {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>(on ? byte | bit : byte & ~bit);
-    }
+    bool HasOption(Option option) const noexcept { return Flags().HasOption(option); }
+    void SetOption(Option option, bool on) noexcept { Flags().SetOption(option, on); }
 
     // Takes the value: the items become its steps' contents, the selection its step.
     // The value held already is left as it is.

@@ -13,9 +13,9 @@ class YRepeaterButton;
 class YTracker : public YControlValue
 {
 public:
-    // Bit 5: a drag sets the value from the pointer's x; bit 6: the value button shows.
-    static constexpr uint8_t AbsoluteDrag = ClassBit5;
-    static constexpr uint8_t ValueArea = ClassBit6;
+    // A drag sets the value from the pointer's x; the value button shows.
+    static constexpr Option AbsoluteDrag = Option{32};
+    static constexpr Option ValueArea = Option{64};
 
     YTracker(YControl* parent, const YString& name, YValue* value = nullptr, bool ownsValue = false,
              YValue* maxValue = nullptr, bool ownsMaxValue = false);
@@ -78,12 +78,12 @@ private:
 };
 
 // A small box showing the value: dragged vertically, or a click opens the list of
-// steps (bit 5) or steps through them (bit 6).
+// steps (MenuOnClick) or steps through them (CycleOnClick).
 class YValueButton : public YControlValue
 {
 public:
-    static constexpr uint8_t MenuOnClick = ClassBit5;
-    static constexpr uint8_t CycleOnClick = ClassBit6;
+    static constexpr Option MenuOnClick = Option{32};
+    static constexpr Option CycleOnClick = Option{64};
 
     YValueButton(YControl* parent, const YString& name, YValue* value = nullptr,
                  bool ownsValue = false);

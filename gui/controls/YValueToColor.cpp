@@ -8,7 +8,7 @@
 #include "gui/drawing/YDrawer.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/drawing/YDrawerUsingStyle.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"

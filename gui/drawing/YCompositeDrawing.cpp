@@ -220,3 +220,21 @@ void YDrawBitmapWithBorders(YDrawer& drawer, const YRectangle& d, YBitmap* bitma
     fillPart(Rect(d.left + bx, d.top + by, d.right - bx, d.bottom - by),
              Rect(s.left + bx, s.top + by, s.right - bx, s.bottom - by), centreFill);
 }
+
+namespace
+{
+const char* const s_bitmapFills[4] = {
+    "Stretch",
+    "HPattern",
+    "VPattern",
+    "Pattern",
+};
+} // namespace
+
+const YNameTable YBitmapFillNames = YNameTable::Of(s_bitmapFills);
+
+uint8_t YParseBitmapFill(const YString& text)
+{
+    return static_cast<uint8_t>(
+        YParseNameOrThrow<s_bitmapFills>(text, "Invalid YBitmapFill identifier to parse ({0})."));
+}

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
+#include "foundation/YNameTable.h"
 #include "foundation/YPoint.h"
 #include "foundation/YRectangle.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 class YBitmap;
 class YDrawer;
@@ -23,6 +24,10 @@ enum class YBitmapFill : uint8_t
     VPattern = 2,
     Pattern = 3,
 };
+
+extern const YNameTable YBitmapFillNames;
+// Throws "Invalid YBitmapFill identifier to parse ({0})." for a text that is no name.
+uint8_t YParseBitmapFill(const YString& text);
 
 // The source rectangle of the bitmap into the destination: Stretch scales it
 // (StretchBlt), HPattern repeats it across, stretched downwards (StretchBltV),

@@ -9,7 +9,7 @@
 #include "foundation/YPointF.h"
 #include "foundation/YRectangle.h"
 #include "gui/drawing/YDrawState.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 class YAlphaMask;
 class YBitmap;
@@ -37,9 +37,6 @@ using YImageAlignment = uint8_t;
 // unchanged, and the target's exceptions pass through. Without a target it
 // draws nothing and answers neutral values (null, 0, opaque black; a scale
 // keeps the value).
-//
-// The virtual operations keep the interface's slot order (the destructor is
-// slot 0), so that each drawer's table reads as the interface does.
 class YDrawer : public YObject
 {
 public:

@@ -20,7 +20,7 @@
 // "YDrawerToYBitmap::<operation>" went to the debug log; pixels written
 // stay, and nothing reaches the caller.
 //
-// The resource and state operations (slots 3 to 12) are the offset drawer's:
+// The resource and state operations are the offset drawer's:
 // with a target drawer they forward to it, without one they answer neutral
 // values; YDrawerUsingStyle answers them from a style.
 class YDrawerToYBitmap : public YDrawer

@@ -5,7 +5,7 @@
 #include "dsp/envelope/YEnvelopeComputer.h"
 #include "foundation/YPointF.h"
 #include "gui/drawing/YDrawer.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 void YEnvelope::DrawCurve(YDrawer& drawer, YColorOp op) const
 {

@@ -15,8 +15,7 @@ template <class Base> class YDrawerUsingStyle;
 
 // The renderer a drawing style keeps: it paints the controls of the windows
 // that use the style into bitmaps of their own, hands out drawers bound to
-// the style, and is told when a bitmap's pixels changed. The operations are
-// in the renderer interface's order.
+// the style, and is told when a bitmap's pixels changed.
 //
 // Every painted control owns a bitmap of its current size, attached to it
 // under "YBCP". A control of type 0 ("empty") owns none: it is painted by
@@ -28,22 +27,22 @@ public:
     // The style whose drawers the renderer makes (not owned).
     explicit YRenderer_YBitmap(YStyle* style) noexcept : m_style(style) {}
 
-    // 0: the pointer the style hands over when it sets itself up; kept and
+    // The pointer the style hands over when it sets itself up; kept and
     // read nowhere here.
     virtual void SetOwner(void* owner) noexcept;
     // The tag of a control's bitmap.
     static constexpr uint32_t BitmapTag = 0x50434259; // "YBCP"
 
-    // 1: called when a control's visible rectangle is brought up to date;
+    // Called when a control's visible rectangle is brought up to date;
     // nothing here.
     virtual void UpdateControl(YControl* control);
-    // 2: adds the rectangle (control coordinates) to the control's dirty
+    // Adds the rectangle (control coordinates) to the control's dirty
     // rectangle (their bounding box; an empty rectangle only sets the dirty
     // flag) and, for a control of type 0, its part inside the visible
     // rectangle of the nearest ancestor of another type to that ancestor's.
     // False, with nothing changed, when the dirty rectangle held it already.
     virtual bool AddDirtyRectangle(YControl* control, const YRectangle& rectangle);
-    // 3: paints the rectangle (control coordinates) of the control into its
+    // Paints the rectangle (control coordinates) of the control into its
     // bitmap, which starts from what its painted ancestor shows there (a
     // control without parent that is no window, from opaque black), lets the
     // control draw its background and, unless collapsed, its contents, and
@@ -52,17 +51,17 @@ public:
     // without a bitmap leaves the bitmap's pixels as they are. Failures pass
     // to the caller; the bitmap's clip is reset in any case.
     virtual void PaintControl(YControl* control, const YRectangle& rectangle);
-    // 4: a new drawer bound to the control's style (the default style for a
+    // A new drawer bound to the control's style (the default style for a
     // window without one), the control, its state and its text shadow,
-    // without a bitmap; 5 deletes it (nothing for null).
+    // without a bitmap; ReleaseDrawer deletes it (nothing for null).
     virtual YDrawer* CreateDrawer(YControl* control);
     virtual void ReleaseDrawer(YControl* control, YDrawer* drawer);
-    // 6: after the bitmap's pixels changed: the cached copies are dropped,
+    // After the bitmap's pixels changed: the cached copies are dropped,
     // failures contained and logged.
     virtual void UpdateBitmap(YBitmap* bitmap);
-    // 7: gives a bitmap the renderer paints into a new size.
+    // Gives a bitmap the renderer paints into a new size.
     virtual void CreateBitmap(YBitmap* bitmap, YSize size);
-    // 8 and 9: the control was hidden, or removed from its window: its
+    // The control was hidden, or removed from its window: its
     // bitmap goes.
     virtual void OnControlHidden(YControl* control);
     virtual void OnControlRemoved(YControl* control);

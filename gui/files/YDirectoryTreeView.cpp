@@ -29,8 +29,8 @@ YContent NodeContent(const Node& node)
     data.alignment = 1; // left, centred
     if (node.kind == 0)
         data.SetStdIcon(YStdIconDirectory);
-    if (node.font != -1)
-        data.font = node.font;
+    if (node.fontName)
+        data.font = YParseStdFont(*node.fontName);
     return content;
 }
 

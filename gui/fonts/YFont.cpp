@@ -17,6 +17,7 @@
 #include "foundation/YTranslate.h"
 #include "foundation/YUnicode.h"
 #include "gui/fonts/YFontFile.h"
+#include "gui/fonts/YFontLibrary.h"
 #include "gui/fonts/YSystemFontList.h"
 #include "gui/images/YAlphaMask.h"
 #include "gui/kernels/YTextLayout.h"
@@ -64,9 +65,7 @@ int32_t Utf8SequenceLength(const unsigned char* p)
 
 FT_Library FontLibrary()
 {
-    YGetModuleInstance();
-    YModule* module = YModuleInstance.load();
-    FT_Library library = module != nullptr ? module->GetFontLibrary() : nullptr;
+    FT_Library library = YGetFontLibrary();
     if (library == nullptr)
         throw YException(YString::Concat(YTranslate("Invalid file contents. "),
                                          YTranslate("Invalid font file format.")),

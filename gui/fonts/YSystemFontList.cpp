@@ -17,6 +17,7 @@
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
 #include "gui/fonts/YFontFile.h"
+#include "gui/fonts/YFontLibrary.h"
 #include "services/YFile.h"
 #include "services/YModule.h"
 
@@ -95,9 +96,7 @@ void YSystemFontList::Scan()
     YRunGuarded("YFont::ReScanSystemFonts",
                 [&]
                 {
-                    YGetModuleInstance();
-                    YModule* module = YModuleInstance.load();
-                    FT_Library library = module != nullptr ? module->GetFontLibrary() : nullptr;
+                    FT_Library library = YGetFontLibrary();
                     if (library == nullptr)
                         return;
                     for (const YString& folder : m_folders)

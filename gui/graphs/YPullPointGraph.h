@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "dsp/filters/YAudioFilters.h"
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
 #include "foundation/YEventProcessor.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YList.h"
 #include "foundation/YRelaxedAtomic.h"
 #include "foundation/YSynchronizer.h"

@@ -6,7 +6,7 @@
 #include "foundation/YColor.h"
 #include "gui/images/YBilinearSample.h"
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 // The per-pixel arithmetic of the sixteen colour operations, bit for bit.
 // Every kernel ends in YApplyColorOp<Mode>, through the two routines below or

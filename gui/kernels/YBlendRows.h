@@ -7,7 +7,7 @@
 #include "foundation/YColor.h"
 #include "gui/images/YBilinearSample.h"
 #include "gui/kernels/YBlendPixel.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "vector/YPixelBlend.h"
 
 // Runs of neighbouring pixels in one row, the loops of the kernels. Each

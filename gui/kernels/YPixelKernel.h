@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 // The renderer's pixel kernels: one kernel per pair of drawing operation and
 // colour operation, YPixelKernel<Operation, Mode>.

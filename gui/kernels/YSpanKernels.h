@@ -5,7 +5,7 @@
 #include "foundation/YColor.h"
 #include "gui/kernels/YBlendPixel.h"
 #include "gui/kernels/YBlendRows.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 
 class YBitmap;
 

@@ -5,7 +5,7 @@
 #include "foundation/YColor.h"
 #include "foundation/YRectangle.h"
 #include "foundation/YString.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/kernels/YPixelKernel.h"
 
 class YBitmap;

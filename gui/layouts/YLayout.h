@@ -29,8 +29,7 @@ struct YLayoutSizes
 // The base of the layouts: it places some of the children of one control (its owner)
 // in part of the owner's client area and hands the rest on to the next layout, and it
 // adds what its controls need to the owner's minimal size. The owner owns its layouts
-// in the order they were made; a child belongs to one layout at most. The virtual
-// operations are in the layout interface's order.
+// in the order they were made; a child belongs to one layout at most.
 //
 // Layout arithmetic is in whole pixels with truncating division; every extent a
 // layout computes is held to plus or minus 2^30 before it is added up, so that sums
@@ -80,33 +79,33 @@ public:
     // Lets go of every control, first to last.
     ~YLayout() override;
 
-    // 1, 2: the layout's settings from its XML element ("layoutspace",
+    // The layout's settings from its XML element ("layoutspace",
     // "deflayoutborderx", "deflayoutbordery"), and a control's settings for this
     // layout from the control's element (nothing here).
     virtual void Load(YXMLItem& element);
     virtual void LoadControlSettings(YControl* control, YXMLItem& element);
-    // 3: the layout places the control from now on (its placing layout); a control
+    // The layout places the control from now on (its placing layout); a control
     // that a layout places already leaves that layout first, so that no control is
     // placed, or let go of, twice. The default borders, where set, become the
     // control's layout borders.
     virtual void Attach(YControl* control);
-    // 4: the layout lets go of the control; throws "Index out of range." for a
+    // The layout lets go of the control; throws "Index out of range." for a
     // control it does not hold, with nothing changed.
     virtual void Detach(YControl* control);
-    // 5: attaches the control and clears its layout space.
+    // Attaches the control and clears its layout space.
     virtual void AddControl(YControl* control);
-    // 6: detaches the control.
+    // Detaches the control.
     virtual void RemoveControl(YControl* control);
-    // 7: places the layout's controls in the area (owner coordinates) and answers the
+    // Places the layout's controls in the area (owner coordinates) and answers the
     // area left for the following layouts; the area unchanged here.
     virtual YRectangle Arrange(YControl* owner, const YRectangle& area);
-    // 8: adds what the layout needs to the accumulators, its controls measured by the
+    // Adds what the layout needs to the accumulators, its controls measured by the
     // computer; nothing here.
     virtual void ComputeSize(YControl* owner, YLayoutSizes& sizes, const SizeComputer& computer);
-    // 9, 10: ComputeSize with the controls' minimal or current sizes.
+    // ComputeSize with the controls' minimal or current sizes.
     virtual void GetMinimalSize(YControl* owner, YLayoutSizes& sizes);
     virtual void GetCurrentSize(YControl* owner, YLayoutSizes& sizes);
-    // 11: bit 0 the owner may grow horizontally through this layout, bit 1
+    // Bit 0 the owner may grow horizontally through this layout, bit 1
     // vertically; 0 here.
     virtual uint8_t GetResizeFlags();
 

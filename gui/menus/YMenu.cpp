@@ -2,9 +2,8 @@
 
 #include <limits>
 
-#include "foundation/YEnumNames.h"
-#include "foundation/YIdentifiers.h"
 #include "foundation/YStringConversion.h"
+#include "gui/YStyle.h"
 #include "services/YXMLItem.h"
 
 void YMenu::AddSeparator()

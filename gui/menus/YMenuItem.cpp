@@ -1,6 +1,5 @@
 #include "gui/menus/YMenuItem.h"
 
-#include "foundation/YEnumNames.h"
 #include "foundation/YEventProcessor.h"
 #include "foundation/YFormat.h"
 #include "gui/YStyle.h"

@@ -11,7 +11,7 @@
 #include "gui/controls/YControlInternal.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/help/YHelpTexts.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/menus/YMenu.h"
 #include "gui/menus/YRowOfCells.h"

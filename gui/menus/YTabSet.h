@@ -22,22 +22,21 @@ class YRepeaterButton;
 class YTabSet : public YControl
 {
 public:
-    // Options in flag byte 10.
-    static constexpr uint8_t FitAllButtons = 1;
-    // In fit-all mode every tab gets the same width; set by the constructor.
-    static constexpr uint8_t EqualWidths = 2;
+    // The tab set's options, one bit each of the control's option byte.
+    enum Option : uint8_t
+    {
+        FitAllButtons = 1,
+        // In fit-all mode every tab gets the same width; set by the constructor.
+        EqualWidths = 2,
+    };
 
     class Tab;
 
     YTabSet(YControl* parent, const YString& name, bool fitAllButtons);
     ~YTabSet() override;
 
-    bool HasOption(uint8_t bit) const noexcept { return (Flags().Byte(10) & bit) != 0; }
-    void SetOption(uint8_t bit, bool on) noexcept
-    {
-        uint8_t& byte = Flags().Byte(10);
-        byte = static_cast<uint8_t>(on ? byte | bit : byte & ~bit);
-    }
+    bool HasOption(Option option) const noexcept { return Flags().HasOption(option); }
+    void SetOption(Option option, bool on) noexcept { Flags().SetOption(option, on); }
     bool IsFitAllButtons() const noexcept { return HasOption(FitAllButtons); }
     // Lays the tabs out again on a change once the window is live.
     void SetFitAllButtons(bool on);

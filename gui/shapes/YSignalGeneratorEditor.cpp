@@ -60,10 +60,6 @@ const bool registered = YControl::YXmlLoader::AddRegistration(&RegisterSignalGen
 // How often replaced windows still inside a dialog of their own are looked at again (ms).
 constexpr int32_t RetiredWindowCheckInterval = 250;
 
-// A value control's options beyond its kind's.
-constexpr uint8_t EditAsTextOption = 8;
-constexpr uint8_t ValueAreaOption = 64;
-
 // A control spans two columns of its grid row; the cell after it is passed over.
 void SpanTwoColumns(YControl* control, YLayoutGrid& grid)
 {
@@ -205,9 +201,9 @@ void YSignalGeneratorEditor::BuildShapePage()
     shapeControl = add("Main shape", "Shape", shapeValue.get());
     if (auto* value = dynamic_cast<YControlValue*>(shapeControl))
     {
-        value->SetOption(EditAsTextOption, false);
+        value->SetOption(YControlValue::EditAsText, false);
         if (controlKind == 0 || controlKind == 1)
-            value->SetOption(ValueAreaOption, false);
+            value->SetOption(YTracker::ValueArea, false);
     }
     if (layoutFlag == 0)
     {

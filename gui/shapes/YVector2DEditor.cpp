@@ -67,7 +67,7 @@ YVector2DEditor::YVector2DEditor(YControl* parent, const YString& name, const Re
     Invalidate();
     if (HasUpwardAxis())
     {
-        Flags().Byte(10) = static_cast<uint8_t>(Flags().Byte(10) & ~UpwardAxis);
+        Flags().SetOption(UpwardAxis, false);
         Invalidate();
     }
 }

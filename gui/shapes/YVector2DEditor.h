@@ -56,7 +56,7 @@ public:
     YVector2D GetValue() const noexcept { return *m_vector; }
     const YVector2D* GetVectorPointer() const noexcept { return m_vector; }
     bool IsSet() const noexcept { return m_set != 0; }
-    bool HasUpwardAxis() const noexcept { return (Flags().Byte(10) & UpwardAxis) != 0; }
+    bool HasUpwardAxis() const noexcept { return Flags().HasOption(UpwardAxis); }
 
     // The centre of the control's rectangle (integer halves), in control coordinates.
     YPoint Centre() const;

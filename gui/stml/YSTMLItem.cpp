@@ -4,9 +4,9 @@
 #include <atomic>
 #include <limits>
 
-#include "foundation/YIdentifiers.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
+#include "gui/YStyle.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/stml/YSTMLValues.h"
 

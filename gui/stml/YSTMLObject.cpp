@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/YIdentifiers.h"
+#include "gui/YStyle.h"
 #include "gui/drawing/YDrawer.h"
 #include "gui/images/YBitmap.h"
 #include "gui/stml/YSTML.h"
@@ -343,4 +343,31 @@ void YSTMLImage::ReadAttributes(const YSTMLAttributes& attributes)
             number = YParseStdBitmap(v);
         }
     }
+}
+
+namespace
+{
+const char* const s_horizontalObjectLayouts[3] = {
+    "Left",
+    "Center",
+    "Right",
+};
+const char* const s_verticalObjectLayouts[3] = {
+    "Top",
+    "Center",
+    "Bottom",
+};
+} // namespace
+
+const YNameTable YHorizontalObjectLayoutNames = YNameTable::Of(s_horizontalObjectLayouts);
+const YNameTable YVerticalObjectLayoutNames = YNameTable::Of(s_verticalObjectLayouts);
+
+int32_t YParseHorizontalObjectLayout(const YString& text)
+{
+    return YParseName<s_horizontalObjectLayouts>(text);
+}
+
+int32_t YParseVerticalObjectLayout(const YString& text)
+{
+    return YParseName<s_verticalObjectLayouts>(text);
 }

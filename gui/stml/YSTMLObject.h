@@ -3,8 +3,25 @@
 #include <cstdint>
 
 #include "foundation/YColor.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YSize.h"
 #include "gui/stml/YSTMLItem.h"
+
+// The placements of an object beside the text: horizontal 0 left, 1 center, 2 right;
+// vertical 0 top, 1 center, 2 bottom; known by name only. An empty text, or one that is no
+// name, gives 0.
+enum YHorizontalObjectLayout : int32_t;
+enum YVerticalObjectLayout : int32_t;
+extern const YNameTable YHorizontalObjectLayoutNames;
+extern const YNameTable YVerticalObjectLayoutNames;
+int32_t YParseHorizontalObjectLayout(const YString& text);
+int32_t YParseVerticalObjectLayout(const YString& text);
+// clang-format off
+template <> struct YEnumNames<YHorizontalObjectLayout>
+    : YEnumNamesOf<YHorizontalObjectLayoutNames, YParseHorizontalObjectLayout, 3> {};
+template <> struct YEnumNames<YVerticalObjectLayout>
+    : YEnumNamesOf<YVerticalObjectLayoutNames, YParseVerticalObjectLayout, 3> {};
+// clang-format on
 
 class YBitmap;
 

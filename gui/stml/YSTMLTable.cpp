@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/YIdentifiers.h"
 #include "gui/drawing/YDrawer.h"
+#include "gui/stml/YSTMLObject.h"
 #include "gui/stml/YSTMLValues.h"
 
 // Cells.

@@ -2,10 +2,11 @@
 #include <cstdint>
 
 #include "foundation/YException.h"
-#include "foundation/YIdentifiers.h"
+#include "foundation/YNameTable.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
 #include "foundation/YTranslate.h"
+#include "gui/YStyle.h"
 #include "gui/styles/YBaseStyle.h"
 #include "services/YResourceTable.h"
 #include "services/YXMLItem.h"

@@ -4,10 +4,11 @@
 #include <climits>
 #include <cmath>
 
-#include "foundation/YIdentifiers.h"
 #include "foundation/YStringCompare.h"
 #include "foundation/YStringConversion.h"
+#include "gui/drawing/YCompositeDrawing.h"
 #include "gui/drawing/YRenderer.h"
+#include "foundation/YColorOp.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleReading.h"
 #include "services/YXMLItem.h"

@@ -1,6 +1,7 @@
 #include "gui/styles/YStyleElementRecords.h"
 
-#include "foundation/YIdentifiers.h"
+#include "gui/YStyle.h"
+#include "foundation/YColorOp.h"
 #include "gui/styles/YBaseStyle.h"
 #include "gui/styles/YStyleReading.h"
 #include "services/YXMLItem.h"

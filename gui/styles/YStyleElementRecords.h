@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/YColor.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/styles/YStyleElement.h"
 
 class YBaseStyle;

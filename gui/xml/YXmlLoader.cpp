@@ -4,13 +4,37 @@
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YFormat.h"
+#include "gui/YStyle.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YCheckBox.h"
+#include "gui/stml/YSTMLObject.h"
 #include "services/YXMLItem.h"
 #include "values/YValue.h"
+#include "values/YValueEnum.h"
 #include "values/YValueTypes.h"
+
+namespace
+{
+// The toolkit's enumerations that control descriptions name as value types; the value
+// library makes the others.
+const YValueType ToolkitValueTypes[] = {
+    {"stdicon", YCreateEnumValue<YStdIcon>},
+    {"stdbitmap", YCreateEnumValue<YStdBitmap>},
+    {"stdcursor", YCreateEnumValue<YStdCursor>},
+    {"stdfont", YCreateEnumValue<YStdFont>},
+    {"stdcolor", YCreateEnumValue<YStdColor>},
+    {"horizontalobjectlayout", YCreateEnumValue<YHorizontalObjectLayout>},
+    {"verticalobjectlayout", YCreateEnumValue<YVerticalObjectLayout>},
+    {"controltype", YCreateEnumValue<YControlType>},
+    {"captiontype", YCreateEnumValue<YCaptionType>},
+    {"modalvalue", YCreateEnumValue<YModalValue>},
+    {"checkboxstate", YCreateEnumValue<YCheckBoxState>},
+};
+} // namespace
 
 YValue* YControl::YXmlLoader::Value::Create(YXMLItem& item)
 {
-    YValue* value = YCreateValueOfType(name);
+    YValue* value = YCreateValueOfType(name, ToolkitValueTypes);
     if (value == nullptr)
         return nullptr;
     try

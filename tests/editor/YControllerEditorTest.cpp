@@ -799,9 +799,7 @@ TEST_F(ControllerEditorTest, LearnClickedByTheUserTakesTheLastKnobAndTheMapComes
 
     // Saved as a host saves, forgotten, loaded again.
     YXMLItem tree("settings");
-    YPluginStoreContext saving{1, &tree};
-    adapter.Store(saving);
-    ASSERT_FALSE(adapter.lastStoreFailed);
+    ASSERT_TRUE(adapter.SaveState(tree));
     YMemoryStream stream;
     tree.WriteCompressed(stream, "utf-8");
     for (int32_t i : {0, 1})

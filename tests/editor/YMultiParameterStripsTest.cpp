@@ -384,9 +384,7 @@ TEST_F(MultiParameterStripsTest, ALoadOnAHostThreadLeavesTheOpenEditorToTheGUITh
     ASSERT_NE(first, nullptr);
     const YLivenessToken firstAlive = first->GetLivenessToken();
     YXMLItem state("settings");
-    YPluginStoreContext save{1, &state};
-    adapter->Store(save);
-    ASSERT_FALSE(adapter->lastStoreFailed);
+    ASSERT_TRUE(adapter->SaveState(state));
 
     // Two loads before the GUI thread runs: one closing is posted for both.
     bool loaded = true;
@@ -395,9 +393,7 @@ TEST_F(MultiParameterStripsTest, ALoadOnAHostThreadLeavesTheOpenEditorToTheGUITh
         {
             for (int32_t i = 0; i < 2; ++i)
             {
-                YPluginStoreContext load{0, &state};
-                adapter->Store(load);
-                loaded = loaded && !adapter->lastStoreFailed;
+                loaded = adapter->LoadState(state) && loaded;
             }
         })
         .join();

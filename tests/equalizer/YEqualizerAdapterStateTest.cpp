@@ -82,17 +82,15 @@ protected:
     static std::string Save(YAudioEffectPluginToAudioPluginAdapter& adapter)
     {
         YXMLItem tree("settings");
-        YPluginStoreContext context{1, &tree};
-        adapter.Store(context);
-        EXPECT_FALSE(adapter.lastStoreFailed);
+        EXPECT_TRUE(adapter.SaveState(tree));
         return Document(tree);
     }
-    static void Load(YAudioEffectPluginToAudioPluginAdapter& adapter, const std::string& xml)
+    // Whether the adapter took the state.
+    static bool Load(YAudioEffectPluginToAudioPluginAdapter& adapter, const std::string& xml)
     {
         YXMLItem tree;
         Parse(xml, tree);
-        YPluginStoreContext context{0, &tree};
-        adapter.Store(context);
+        return adapter.LoadState(tree);
     }
 };
 
@@ -180,9 +178,7 @@ TEST_F(EqualizerAdapterState, RandomStatesRoundTripThroughTheCompressedTree)
         restored.ReadCompressed(compressed);
 
         auto other = Create();
-        YPluginStoreContext context{0, &restored};
-        other->Store(context);
-        EXPECT_FALSE(other->lastStoreFailed);
+        EXPECT_TRUE(other->LoadState(restored));
         EXPECT_EQ(Save(*other), saved) << "round " << round;
         EXPECT_EQ(other->requestedChannelMode, adapter->requestedChannelMode);
         EXPECT_EQ(other->bypass, adapter->bypass);
@@ -225,8 +221,7 @@ TEST_F(EqualizerAdapterState, OlderStatesLoadAsTheyMeant)
     for (const Case& c : cases)
     {
         auto adapter = Create(c.surround);
-        Load(*adapter, c.xml);
-        EXPECT_FALSE(adapter->lastStoreFailed) << c.name;
+        EXPECT_TRUE(Load(*adapter, c.xml)) << c.name;
         EXPECT_EQ(adapter->requestedChannelMode, c.channelMode) << c.name;
         EXPECT_EQ(adapter->queueState.version, c.version) << c.name;
         YEqualizerAudioEffectPlugin& effect = Effect(*adapter);

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
-#include "foundation/YPluginHost.h"
 #include "foundation/YProcessRandomStates.h"
 #include "foundation/YStringConversion.h"
 #include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginHost.h"
 #include "services/YWindowsModule.h"
 #include "services/YXMLItem.h"
 #include "tests/dsp/YAllocationCounter.h"

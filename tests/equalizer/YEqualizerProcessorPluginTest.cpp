@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 #include "tests/dsp/YAllocationCounter.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 

@@ -531,9 +531,7 @@ protected:
     std::string Save()
     {
         YXMLItem tree("settings");
-        YPluginStoreContext context{1, &tree};
-        shell.Store(context);
-        EXPECT_FALSE(shell.lastStoreFailed);
+        EXPECT_TRUE(shell.SaveState(tree));
         return Document(tree);
     }
 
@@ -630,9 +628,7 @@ TEST_F(ShellSlots, AHandWrittenStateRestoresTheShellKeysAndTheSlotsItNames)
     }
     const std::string slot5 = SettingsText(shell.settingsSlots[5]);
 
-    YPluginStoreContext context{0, &state};
-    shell.Store(context);
-    EXPECT_FALSE(shell.lastStoreFailed);
+    EXPECT_TRUE(shell.LoadState(state));
     EXPECT_EQ(shell.upsamplingSetting, 3);
     EXPECT_EQ(shell.GetUpsamplingFactor(), 3);
     EXPECT_TRUE(shell.linearPhaseUpsampling) << "an absent \"hqupsampling\" means on";
@@ -656,7 +652,7 @@ TEST_F(ShellSlots, AHandWrittenStateRestoresTheShellKeysAndTheSlotsItNames)
     {
         state.SetAttribute("upsampling", YString::FromAnsi(c.upsampling));
         state.SetAttribute("PresetIndex", YString::FromAnsi(c.presetIndex));
-        shell.Store(context);
+        shell.LoadState(state);
         EXPECT_EQ(shell.upsamplingSetting, c.factor) << c.upsampling;
         EXPECT_EQ(shell.currentSlot, c.slot) << c.presetIndex;
     }
@@ -693,9 +689,7 @@ TEST_F(ShellSlots, TheSavedStateHoldsEveryOtherSlotAndRoundTrips)
 
     CountingShell other;
     other.Initialize("Vellumbra", "Korvanta", &RefusingEqualizerInterface, nullptr);
-    YPluginStoreContext load{0, &tree};
-    other.Store(load);
-    EXPECT_FALSE(other.lastStoreFailed);
+    EXPECT_TRUE(other.LoadState(tree));
     EXPECT_EQ(other.currentSlot, 2);
     YXMLItem again("settings");
     YPluginStoreContext store{1, &again};
@@ -713,9 +707,7 @@ TEST_F(ShellSlots, TheSavedStateHoldsEveryOtherSlotAndRoundTrips)
     std::vector<std::string> slots;
     for (const YXMLItem& slot : shell.settingsSlots)
         slots.push_back(SettingsText(slot));
-    YPluginStoreContext refusedLoad{0, &refused};
-    shell.Store(refusedLoad);
-    EXPECT_TRUE(shell.lastStoreFailed);
+    EXPECT_FALSE(shell.LoadState(refused));
     EXPECT_EQ(shell.currentSlot, 2);
     EXPECT_EQ(shell.upsamplingSetting, 2);
     EXPECT_TRUE(shell.automaticGain);
@@ -750,9 +742,7 @@ TEST_F(ShellSlots, AStateCallBeforeTheSelectorsSwitchKeepsOrReplacesItsChoice)
         {
             YXMLItem state;
             state.Assign(onC);
-            YPluginStoreContext load{0, &state};
-            shell.Store(load);
-            ASSERT_FALSE(shell.lastStoreFailed);
+            ASSERT_TRUE(shell.LoadState(state));
         }
         shell.OnChangePreset();
         EXPECT_EQ(shell.currentSlot, c.current);
@@ -939,13 +929,10 @@ TEST_F(ShellSlots, ProgramChangesSwitchesAndStateCallsNeverTearASlot)
             for (int32_t i = 0; i < 10; ++i)
             {
                 YXMLItem tree("settings");
-                YPluginStoreContext save{1, &tree};
-                shell.Store(save);
                 YXMLItem parsed;
-                if (shell.lastStoreFailed || !ReadDocument(parsed, Document(tree)))
+                if (!shell.SaveState(tree) || !ReadDocument(parsed, Document(tree)))
                     failed = true;
-                YPluginStoreContext load{0, &parsed};
-                shell.Store(load);
+                shell.LoadState(parsed);
             }
         });
     audio.join();

@@ -16,7 +16,7 @@
 
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "equalizer/YEqualizerProcessor.h"
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "services/YXMLItem.h"

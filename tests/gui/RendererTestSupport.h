@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/YIdentifiers.h"
 #include "gui/images/YBitmap.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/RendererModel.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "foundation/YObject.h"
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginParameterRecord.h"
 #include "services/YXMLItem.h"

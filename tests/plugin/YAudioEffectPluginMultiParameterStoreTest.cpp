@@ -165,17 +165,13 @@ TEST_F(MultiParameterStore, TheSavedStateCarriesMultiParametersAndControllers)
     adapter.noteControllers[1].SetEnabled(true);
     adapter.noteControllers[1].Note = 40;
     YXMLItem state("settings");
-    YPluginStoreContext save{1, &state};
-    adapter.Store(save);
-    ASSERT_FALSE(adapter.lastStoreFailed);
+    ASSERT_TRUE(adapter.SaveState(state));
 
     m.Reset();
     adapter.controllers[2].SetEnabled(false);
     adapter.noteControllers[1].Note = 48;
     adapter.controllers[5].SetEnabled(true);
-    YPluginStoreContext load{0, &state};
-    adapter.Store(load);
-    ASSERT_FALSE(adapter.lastStoreFailed);
+    ASSERT_TRUE(adapter.LoadState(state));
     EXPECT_EQ(Ascii(m.Name), "Drive");
     ASSERT_EQ(m.targets.Count(), 1);
     EXPECT_EQ(m.targets[0]->parameterIndex, b);

@@ -125,19 +125,18 @@ protected:
     std::string Save()
     {
         YXMLItem tree("settings");
-        YPluginStoreContext context{1, &tree};
-        adapter.Store(context);
+        EXPECT_TRUE(adapter.SaveState(tree));
         return StateAdapter::Text(tree);
     }
-    void Load(const std::string& xml)
+    // Whether the adapter took the state.
+    bool Load(const std::string& xml)
     {
         YXMLItem tree("settings");
         YMemoryStream stream;
         stream.Write(xml.data(), static_cast<int32_t>(xml.size()));
         stream.Seek(0, YSeekFromStart);
-        ASSERT_TRUE(tree.ReadFromStream(stream)) << xml;
-        YPluginStoreContext context{0, &tree};
-        adapter.Store(context);
+        EXPECT_TRUE(tree.ReadFromStream(stream)) << xml;
+        return adapter.LoadState(tree);
     }
 
     StateAdapter adapter;
@@ -158,7 +157,6 @@ TEST_F(AdapterState, AFreshAdapterSavesItsDefaults)
         "<PreviousNextPresetController/>\n<Controllers/>\n<NoteControllers/>\n"
         "<MultiParameters/>\n<ActivePreset/>\n</settings>\n";
     EXPECT_EQ(Save(), expected);
-    EXPECT_FALSE(adapter.lastStoreFailed);
     EXPECT_EQ(adapter.setUps, 0) << "saving sets nothing up";
 }
 
@@ -239,14 +237,13 @@ TEST_F(AdapterState, StatesLoadWithTheirDefaultsAndLegacyForms)
         stream.Write(c.xml.data(), static_cast<int32_t>(c.xml.size()));
         stream.Seek(0, YSeekFromStart);
         ASSERT_TRUE(tree.ReadFromStream(stream)) << c.name;
-        YPluginStoreContext context{0, &tree};
-        fresh.Store(context);
+        const bool loaded = fresh.LoadState(tree);
         fresh.effect = nullptr;
 
         std::string surround;
         for (bool on : fresh.requestedSurroundChannels)
             surround += on ? '1' : '0';
-        EXPECT_FALSE(fresh.lastStoreFailed) << c.name;
+        EXPECT_TRUE(loaded) << c.name;
         EXPECT_EQ(fresh.requestedChannelMode, c.channelMode) << c.name;
         EXPECT_EQ(surround, c.surroundChannels) << c.name;
         EXPECT_EQ(fresh.queueState.version, c.version) << c.name;
@@ -338,9 +335,7 @@ TEST_F(AdapterState, StatesRoundTripThroughTheCompressedTree)
         otherEffect.PublishRecords();
         StateAdapter other;
         other.effect = &otherEffect;
-        YPluginStoreContext load{0, &restored};
-        other.Store(load);
-        EXPECT_FALSE(other.lastStoreFailed);
+        EXPECT_TRUE(other.LoadState(restored));
 
         EXPECT_EQ(other.requestedChannelMode, adapter.requestedChannelMode);
         EXPECT_EQ(other.bypass, adapter.bypass);
@@ -408,8 +403,8 @@ TEST_F(AdapterState, AFailedLoadIsReportedAndTheOtherPartsStillLoad)
 {
     // The effect fails: no set-up, reported.
     effect->throwOn = "StoreExtraSettings";
-    Load("<settings Bypass=\"1\"><ActivePreset CurrentActivePreset=\"2\"/></settings>");
-    EXPECT_TRUE(adapter.lastStoreFailed);
+    EXPECT_FALSE(
+        Load("<settings Bypass=\"1\"><ActivePreset CurrentActivePreset=\"2\"/></settings>"));
     EXPECT_EQ(adapter.setUps, 0);
     EXPECT_TRUE(adapter.bypass) << "what was read before the failure stays";
     EXPECT_EQ(LocksFreeElsewhere(adapter.locks), (std::vector<bool>{true, true, true}));
@@ -417,9 +412,8 @@ TEST_F(AdapterState, AFailedLoadIsReportedAndTheOtherPartsStillLoad)
     // A damaged multiparameter: the active presets and the preset index still load.
     effect->throwOn.clear();
     adapter.failMultiParameters = true;
-    Load("<settings CurrentPresetIndex=\"8\"><ActivePreset CurrentActivePreset=\"2\"/>"
-         "</settings>");
-    EXPECT_FALSE(adapter.lastStoreFailed);
+    EXPECT_TRUE(Load("<settings CurrentPresetIndex=\"8\"><ActivePreset CurrentActivePreset=\"2\"/>"
+                     "</settings>"));
     EXPECT_EQ(adapter.currentActivePreset, 2);
     EXPECT_EQ(adapter.presetManager.currentPresetIndex, 8);
     EXPECT_EQ(adapter.setUps, 1);

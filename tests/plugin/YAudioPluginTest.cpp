@@ -8,7 +8,6 @@
 #include <vector>
 #include <zlib.h>
 
-#include "foundation/YIdentifiers.h"
 #include "services/YConfiguration.h"
 #include "services/YMemoryStream.h"
 #include "services/YModule.h"

@@ -13,6 +13,7 @@
 #include "services/YGlobalFlags.h"
 #include "services/YModule.h"
 #include "services/YXMLItem.h"
+#include "tests/foundation/NameTableCases.h"
 #include "tests/services/TestDocuments.h"
 #include "tests/services/TestFolder.h"
 #include "tests/services/TestPipes.h"
@@ -578,3 +579,11 @@ TEST_F(YConfigurationTest, ConcurrentChangesAreAllKept)
     EXPECT_EQ(tree.GetAttributes().Count(), threads * rounds);
 }
 } // namespace
+
+TEST(YConfigurationNames, EveryEditorModeNameParsesBackInAnyCase)
+{
+    const NameTableCase tables[] = {
+        {"editor mode", YEditorModeNames, 3, YParseEditorMode, "Sliders", "Buttons"},
+    };
+    ExpectEveryNameParsesBackInAnyCase(tables);
+}

@@ -139,16 +139,18 @@ TEST(YDirectoryTreeDynamic, FolderSettingsGiveTheFont)
     {
         const char* settings; // null: no file
         bool icons;
-        int32_t font;
+        const char* font; // null: none
     } cases[] = {
-        {"<folder font=\"bold\"/>", true, 1},
-        {"<?xml version=\"1.0\"?>\n<x FONT=\"Bold\" other=\"1\"><y font=\"small\"/></x>", true, 1},
-        {"<folder font=\"huge\"/>", true, 0},
-        {"<folder/>", true, -1},
-        {"this is not XML <", true, -1},
-        {"<folder font=\"bold\">", true, -1},
-        {nullptr, true, -1},
-        {"<folder font=\"bold\"/>", false, -1},
+        {"<folder font=\"bold\"/>", true, "bold"},
+        {"<?xml version=\"1.0\"?>\n<x FONT=\"Bold\" other=\"1\"><y font=\"small\"/></x>", true,
+         "Bold"},
+        {"<folder font=\"huge\"/>", true, "huge"},
+        {"<folder font=\"\"/>", true, ""},
+        {"<folder/>", true, nullptr},
+        {"this is not XML <", true, nullptr},
+        {"<folder font=\"bold\">", true, nullptr},
+        {nullptr, true, nullptr},
+        {"<folder font=\"bold\"/>", false, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -159,7 +161,12 @@ TEST(YDirectoryTreeDynamic, FolderSettingsGiveTheFont)
         Node root(folder.YPath(), c.icons);
         root.LoadChildren();
         ASSERT_EQ(root.children.Count(), 1);
-        EXPECT_EQ(root.children[0]->font, c.font) << (c.settings ? c.settings : "(none)");
+        const std::optional<YString>& font = root.children[0]->fontName;
+        EXPECT_EQ(font.has_value(), c.font != nullptr) << (c.settings ? c.settings : "(none)");
+        if (font && c.font != nullptr)
+        {
+            EXPECT_EQ(*font, YString::FromAnsi(c.font)) << c.settings;
+        }
         EXPECT_EQ(root.children[0]->options, c.icons ? Node::IconsOption : 0);
     }
 }
@@ -172,7 +179,7 @@ TEST(YDirectoryTreeDynamic, OversizedFolderSettingsAreIgnored)
                                          std::string(Node::MaxSettingsFileSize, 'x') + "\"/>");
     Node root(folder.YPath(), true);
     root.LoadChildren();
-    EXPECT_EQ(root.children[0]->font, -1);
+    EXPECT_FALSE(root.children[0]->fontName.has_value());
 }
 
 TEST(YDirectoryTreeDynamic, FolderIconComesFromTheNearestAncestor)

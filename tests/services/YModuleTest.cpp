@@ -46,7 +46,6 @@ TEST_F(YModuleTest, IsCreatedOnceAndKnowsItsLibrary)
     EXPECT_EQ(Text(module->name), "tests_services");
     EXPECT_NE(module->instance, nullptr);
     EXPECT_TRUE(module->IsInitialized());
-    EXPECT_NE(module->GetFontLibrary(), nullptr);
     EXPECT_EQ(module->resources.GetEntries().Count(), 29) << "from the built-in block";
     // No product registered its module here: the library's own is a window-system module.
     EXPECT_NE(dynamic_cast<YWindowsModule*>(module), nullptr);

@@ -258,10 +258,7 @@ protected:
     std::vector<unsigned char> HostSavesState()
     {
         YXMLItem tree("settings");
-        YPluginStoreContext store{1, &tree};
-        shell->lastStoreFailed = false;
-        shell->Store(store);
-        if (shell->lastStoreFailed)
+        if (!shell->SaveState(tree))
             return {};
         YMemoryStream stream;
         tree.WriteCompressed(stream, YString("utf-8"));
@@ -277,10 +274,7 @@ protected:
         stream.Attach(state.data(), static_cast<int32_t>(state.size()));
         YXMLItem tree;
         tree.ReadCompressed(stream);
-        YPluginStoreContext load{0, &tree};
-        shell->lastStoreFailed = false;
-        shell->Store(load);
-        return !shell->lastStoreFailed;
+        return shell->LoadState(tree);
     }
     // The host parameter of the fifth band's gain.
     int32_t FifthBandGain() const

@@ -3,12 +3,55 @@
 #include <gtest/gtest.h>
 
 #include "foundation/YCharFilter.h"
+#include "foundation/YLocale.h"
+#include "foundation/YThread.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
 
+// Enumerations of the test's own, named as the effect adapter's range, note-controller
+// and multiparameter value modes are: the value library knows no enumeration above it.
+enum TestRangeMode : int32_t;
+enum TestNoteMode : int32_t;
+enum TestValueMode : int32_t;
+
 namespace
 {
-using RangeMode = YValueEnum<YRangeMode>;
+const char* const s_rangeModes[5] = {
+    "Up and down", "Full range", "Up only", "Down only", "Interval",
+};
+const char* const s_noteModes[6] = {
+    "Linear", "Logarithmic", "On/Off", "On/Off (all octaves)", "Switch", "Switch (all octaves)",
+};
+const char* const s_valueModes[2] = {"Percents", "By first parameter"};
+const YNameTable s_rangeModeNames = YNameTable::Of(s_rangeModes);
+const YNameTable s_noteModeNames = YNameTable::Of(s_noteModes);
+const YNameTable s_valueModeNames = YNameTable::Of(s_valueModes);
+
+int32_t ParseRangeMode(const YString& text)
+{
+    return YParseName<s_rangeModes>(text);
+}
+
+int32_t ParseNoteMode(const YString& text)
+{
+    return YParseName<s_noteModes>(text);
+}
+
+int32_t ParseValueMode(const YString& text)
+{
+    return YParseName<s_valueModes>(text);
+}
+} // namespace
+
+// clang-format off
+template <> struct YEnumNames<TestRangeMode> : YEnumNamesOf<s_rangeModeNames, ParseRangeMode, 5> {};
+template <> struct YEnumNames<TestNoteMode> : YEnumNamesOf<s_noteModeNames, ParseNoteMode, 6> {};
+template <> struct YEnumNames<TestValueMode> : YEnumNamesOf<s_valueModeNames, ParseValueMode, 2> {};
+// clang-format on
+
+namespace
+{
+using RangeMode = YValueEnum<TestRangeMode>;
 
 // A range mode bound to the caller's variable.
 struct BoundRange
@@ -55,17 +98,11 @@ TEST(YValueEnum, TextsSelectMembersInAnyCaseAndUnknownOnesTheFallback)
     EXPECT_EQ(range.variable, 0);
     EXPECT_FALSE(range.value.ParseDisplayText("")) << "already at the fallback";
     EXPECT_FALSE(range.value.ParseDisplayText("up")) << "a prefix is no name";
-
-    YValueEnum<YSpectralAnalyzerChannelMode> channel(
-        YValueEnum<YSpectralAnalyzerChannelMode>::Reference(0));
-    channel.SetFromDisplayText("neither");
-    EXPECT_EQ(channel.GetValue(), 2) << "the analyzer reads the mix";
-    EXPECT_EQ(channel.GetText(), "Mix");
 }
 
 TEST(YValueEnum, StoresAndRestoresTheName)
 {
-    using NoteMode = YValueEnum<YNoteControllerMode>;
+    using NoteMode = YValueEnum<TestNoteMode>;
     NoteMode mode(NoteMode::Reference(3));
     YXMLItem item("controller");
     EXPECT_TRUE(mode.Store(item));
@@ -149,7 +186,7 @@ TEST(YValueEnum, PositionsSelectTheNearestMemberHalvesGoingUp)
         range.value.Set01(c.position);
         EXPECT_EQ(range.variable, c.index) << c.position;
         EXPECT_EQ(TextOf(range.value.GetDisplayContentAt(c.position)),
-                  Chars(YGetEnumText<YRangeMode>(c.index)))
+                  Chars(YGetEnumText<TestRangeMode>(c.index)))
             << c.position;
     }
     BoundRange range(0);
@@ -161,7 +198,7 @@ TEST(YValueEnum, PositionsSelectTheNearestMemberHalvesGoingUp)
         EXPECT_EQ(range.variable, index) << "Get01 and Set01 are inverses";
     }
 
-    using ValueMode = YValueEnum<YMultiParameterValueMode>;
+    using ValueMode = YValueEnum<TestValueMode>;
     ValueMode two(ValueMode::Reference(0));
     EXPECT_EQ(two.Get01(), 0.0);
     EXPECT_TRUE(two.Set01(0.5));
@@ -198,6 +235,4 @@ TEST(YValueEnum, FrameworkEnumerationsUseTheirOwnTables)
     YValueEnum<YThread::Priority> priority{
         YValueEnum<YThread::Priority>::Reference(YThread::Critical)};
     EXPECT_EQ(priority.GetText(), "Critical");
-    YValueEnum<YSignalWindowType> window(YValueEnum<YSignalWindowType>::Reference(12));
-    EXPECT_EQ(window.GetValue(), 8) << "nine window types; the tenth name is for display only";
 }

@@ -223,20 +223,9 @@ TEST(YValueTypes, WordsCreateTheirValues)
         {"float", "0.0000", 0},
         {"double", "0.0000", 0},
         {"stepdouble", "0.0000", 0},
-        {"stdicon", "left", 0},
-        {"stdbitmap", "yes", 0},
-        {"stdcursor", "arrow", 0},
-        {"stdfont", "normal", 0},
-        {"stdcolor", "text", 0},
-        {"horizontalobjectlayout", "Left", 0},
-        {"verticalobjectlayout", "Top", 0},
         {"language", "Default", 0},
         {"country", "Default", 0},
         {"ThreadPriority", "Idle", 0},
-        {"controltype", "empty", 0},
-        {"captiontype", "none", 0},
-        {"modalvalue", "none", 0},
-        {"checkboxstate", "off", 0},
     };
     for (const auto& c : cases)
     {
@@ -247,6 +236,8 @@ TEST(YValueTypes, WordsCreateTheirValues)
         delete value;
     }
     EXPECT_EQ(YCreateValueOfType("stdwidget"), nullptr);
+    // The GUI toolkit's enumerations are its own value types.
+    EXPECT_EQ(YCreateValueOfType("stdicon"), nullptr);
     EXPECT_EQ(YCreateValueOfType(""), nullptr);
 
     YValue* integer = YCreateValueOfType("int16");

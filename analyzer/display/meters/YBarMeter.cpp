@@ -7,7 +7,7 @@
 #include "gui/YStyle.h"
 #include "gui/controls/YButton.h"
 #include "gui/drawing/YDrawer.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "gui/layouts/YLayoutSide.h"
 
 namespace

@@ -11,7 +11,6 @@
 
 #include "editor/plugin/YPluginParameters.h"
 #include "foundation/YEventProcessor.h"
-#include "foundation/YPluginHost.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCaptionButton.h"
 #include "gui/controls/YScroller.h"
@@ -25,6 +24,7 @@
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/windowsystem/YControlInvalidator.h"
 #include "gui/windowsystem/YWindows.h"
+#include "plugin/YPluginHost.h"
 #include "plugin/YPluginParameterBlock.h"
 #include "plugin/YPluginQueueState.h"
 #include "presets/model/YPluginPresetManager.h"

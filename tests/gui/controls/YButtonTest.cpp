@@ -378,10 +378,31 @@ TEST_F(ButtonTest, XmlOptionsAndTheBackground)
          [](YButton& b) { EXPECT_EQ(b.GetControlType(), 6) << "held at 2^31 - 1"; }},
         {"switchable", "1", [](YButton& b) { EXPECT_TRUE(b.IsSwitchable()); }},
         {"unswitchable", "1", [](YButton& b) { EXPECT_TRUE(b.IsUnswitchable()); }},
-        {"unswitchable", "128",
-         [](YButton& b) { EXPECT_FALSE(b.IsUnswitchable()) << "doubled, past the byte"; }},
+        // Each attribute sets its own option alone, on for a number whose low byte is not 0.
+        {"switchable", "3",
+         [](YButton& b)
+         {
+             EXPECT_TRUE(b.IsSwitchable());
+             EXPECT_FALSE(b.IsUnswitchable());
+         }},
+        {"switchable", "8",
+         [](YButton& b)
+         {
+             EXPECT_TRUE(b.IsSwitchable());
+             EXPECT_FALSE(b.IsDefault());
+         }},
+        {"switchable", "0", [](YButton& b) { EXPECT_FALSE(b.IsSwitchable()); }},
+        {"unswitchable", "2",
+         [](YButton& b)
+         {
+             EXPECT_TRUE(b.IsUnswitchable());
+             EXPECT_FALSE(b.IsSwitchable());
+             EXPECT_FALSE(b.HasOption(YButton::HasSwitchedContent));
+         }},
+        {"unswitchable", "128", [](YButton& b) { EXPECT_TRUE(b.IsUnswitchable()); }},
+        {"unswitchable", "256", [](YButton& b) { EXPECT_FALSE(b.IsUnswitchable()); }},
         {"unswitchable", "99999999999",
-         [](YButton& b) { EXPECT_TRUE(b.IsUnswitchable()) << "held at 2^31 - 1, then doubled"; }},
+         [](YButton& b) { EXPECT_TRUE(b.IsUnswitchable()) << "held at 2^31 - 1"; }},
         {"switched", "1", [](YButton& b) { EXPECT_TRUE(b.IsSwitched()); }},
         {"switchedvalue", "7", [](YButton& b) { EXPECT_EQ(b.GetSwitchedValue(), 7); }},
         {"unswitchedvalue", "-4", [](YButton& b) { EXPECT_EQ(b.GetUnswitchedValue(), -4); }},
@@ -652,6 +673,14 @@ TEST(CheckBoxes, LeaveTheStylesRoomAndReadTheirXml)
     box.LoadFromXml(element);
     EXPECT_TRUE(box.IsThreeState());
     EXPECT_EQ(box.GetDefaultState(), 2);
+    for (auto [number, on] : {std::pair{"2", true}, {"0", false}, {"256", false}, {"3", true}})
+    {
+        YXMLItem option(YString("checkbox"));
+        option.SetAttribute(YString("threestate"), YString::FromAnsi(number));
+        box.LoadFromXml(option);
+        EXPECT_EQ(box.IsThreeState(), on) << "threestate=" << number;
+    }
+    box.LoadFromXml(element);
     EXPECT_EQ(box.GetState(), 1);
     EXPECT_EQ(Ascii(box.GetContent()->text), "Mute");
 

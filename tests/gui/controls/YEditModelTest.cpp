@@ -275,7 +275,7 @@ TEST_F(YEditModelTest, XmlAttributesSetTheirOwnSettings)
         YXMLItem item(YString("edit"));
         item.SetAttribute(YString::FromAnsi(f.attribute), YString::FromAnsi(f.value));
         edit.LoadFromXml(item);
-        EXPECT_EQ(f.options, edit.Flags().Byte(YEdit::OptionByte)) << f.attribute;
+        EXPECT_EQ(f.options, edit.Flags().Byte(YControlFlags::OptionByte)) << f.attribute;
     }
 
     const struct

@@ -9,7 +9,7 @@
 
 #include "gui/controls/YValueToColor.h"
 #include "gui/drawing/YDrawer.h"
-#include "gui/kernels/YColorOp.h"
+#include "foundation/YColorOp.h"
 #include "services/YXMLArchive.h"
 #include "services/YXMLItem.h"
 

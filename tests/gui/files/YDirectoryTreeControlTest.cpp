@@ -956,3 +956,24 @@ TEST_F(DirectoryTreeTest, TheLoaderBuildsDirectoryTrees)
 }
 
 } // namespace
+
+TEST(YDirectoryTreeView, AFoldersFontNameGivesItsStandardFont)
+{
+    // The folder's settings hand over the name as written; the row shows the standard font
+    // it names, the normal one for a name that is no font, the control's own without one.
+    TestFolder folder;
+    YDirectoryTreeDynamic node(folder.YPath(), true);
+    const int32_t own = YDirectoryTreeView::NodeContent(node)->font;
+    const struct
+    {
+        const char* name;
+        int32_t font;
+    } cases[] = {{"bold", 1}, {"Bold", 1}, {"LARGE4", 7}, {"huge", 0}, {"", 0}};
+    for (const auto& c : cases)
+    {
+        node.fontName = YString::FromAnsi(c.name);
+        EXPECT_EQ(YDirectoryTreeView::NodeContent(node)->font, c.font) << c.name;
+    }
+    node.fontName.reset();
+    EXPECT_EQ(YDirectoryTreeView::NodeContent(node)->font, own);
+}

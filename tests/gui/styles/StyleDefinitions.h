@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/YColor.h"
-#include "foundation/YIdentifiers.h"
+#include "gui/YStyle.h"
 #include "services/YMemoryStream.h"
 #include "services/YXMLItem.h"
 #include "tests/gui/GuiTestSupport.h"

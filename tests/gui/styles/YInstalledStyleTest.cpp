@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/YException.h"
-#include "foundation/YIdentifiers.h"
+#include "gui/YStyle.h"
 #include "gui/fonts/YSystemFontList.h"
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindowSystemNative.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/YIdentifiers.h"
+#include "gui/YStyle.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YProgressBar.h"
 #include "gui/controls/YScrollBar.h"

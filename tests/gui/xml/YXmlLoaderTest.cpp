@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/YException.h"
+#include "foundation/YLocale.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YCheckBox.h"
 #include "gui/controls/YColorEditor.h"
@@ -36,6 +37,7 @@
 #include "gui/lists/YListBox.h"
 #include "gui/menus/YMenuBar.h"
 #include "gui/menus/YTabSet.h"
+#include "gui/stml/YSTMLObject.h"
 #include "gui/xml/YXmlLoader.h"
 #include "services/YMLParser.h"
 #include "services/YXMLItem.h"
@@ -568,6 +570,35 @@ TEST(YXmlLoaderValues, EveryTypeStartsFromItsDefinition)
         }
     }
     EXPECT_EQ(Loader::Get().GetValueCount(), 30);
+}
+
+TEST(YXmlLoaderValues, TheToolkitsEnumerationsStartAtTheirFirstName)
+{
+    const struct
+    {
+        const char* word;
+        const char* text;
+        double position;
+    } cases[] = {
+        {"stdicon", "left", 0},
+        {"stdbitmap", "yes", 0},
+        {"stdcursor", "arrow", 0},
+        {"stdfont", "normal", 0},
+        {"stdcolor", "text", 0},
+        {"horizontalobjectlayout", "Left", 0},
+        {"verticalobjectlayout", "Top", 0},
+        {"controltype", "empty", 0},
+        {"captiontype", "none", 0},
+        {"modalvalue", "none", 0},
+        {"checkboxstate", "off", 0},
+    };
+    for (const auto& c : cases)
+    {
+        auto value = ValueOf(std::string("<value type='") + c.word + "'/>");
+        ASSERT_NE(value, nullptr) << c.word;
+        EXPECT_EQ(Ascii(value->GetDisplayText()), c.text) << c.word;
+        EXPECT_NEAR(value->Get01(), c.position, 1e-12) << c.word;
+    }
 }
 
 TEST(YXmlLoaderValues, TheElementsDefinitionIsReadOverTheStart)

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/YObject.h"
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 
 namespace
 {

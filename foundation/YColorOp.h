@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "foundation/YNameTable.h"
+#include "foundation/YString.h"
+
 // How each pixel a drawing touches is combined with the pixel already there.
 // The values are those of the style files' names (YColorOpNames). None, and
 // every value outside 1 to 16 (a cast from a stored number may give one),
@@ -26,6 +29,11 @@ enum class YColorOp : int32_t
     DarkenByContrast = 15,
     AddAndOverflow = 16,
 };
+
+// An empty text gives 1 (Alphablend); throws "Invalid YColorOp identifier to parse
+// ({0})." for a text that is no name.
+extern const YNameTable YColorOpNames;
+int32_t YParseColorOp(const YString& text);
 
 // Expands X(Mode) for the sixteen modes that draw, in value order: the one
 // list behind every switch over the modes and every set of kernel instances.

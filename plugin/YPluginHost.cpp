@@ -1,4 +1,4 @@
-#include "foundation/YPluginHost.h"
+#include "plugin/YPluginHost.h"
 
 #include <atomic>
 
@@ -33,25 +33,6 @@ bool IsInstance(int64_t answer)
 }
 
 } // namespace
-
-void YPluginRequestEntry::SetInteger(int32_t integer)
-{
-    type = Value;
-    value = IntegerArgument(integer);
-}
-
-void YPluginRequestEntry::Release() noexcept
-{
-    if (type == OwnedObject && value != 0)
-        delete reinterpret_cast<YObject*>(value);
-    type = Empty;
-}
-
-void YPluginRequestBlock::Release() noexcept
-{
-    for (int i = 3; i >= 0; --i)
-        entries[i].Release();
-}
 
 YPluginHost::~YPluginHost()
 {
