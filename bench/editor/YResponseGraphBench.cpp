@@ -9,7 +9,7 @@
 
 #include "bench/gui/BenchReference.h"
 #include "bench/gui/GraphBenchSupport.h"
-#include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YEqShapeGraph.h"
 #include "gui/drawing/YDrawerToYBitmap.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "tests/editor/CurveTestSupport.h"

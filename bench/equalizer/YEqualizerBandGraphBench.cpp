@@ -10,7 +10,7 @@
 
 #include "bench/gui/BenchReference.h"
 #include "bench/gui/GraphBenchSupport.h"
-#include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YEqShapeGraph.h"
 #include "editor/equalizer/YAreasGraph.h"
 #include "editor/equalizer/YEqualizerBandGraph.h"
 #include "gui/drawing/YDrawerToYBitmap.h"

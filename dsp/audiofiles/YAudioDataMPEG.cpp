@@ -5,7 +5,7 @@
 
 #include "dsp/audiofiles/YAudioData.h"
 #include "dsp/audiofiles/YAudioFileInput.h"
-#include "dsp/audiofiles/binfileYStream.h"
+#include "dsp/audiofiles/YBinFileStream.h"
 #include "foundation/YStream.h"
 #include "platform/mpeg/YMpegDecoder.h"
 #include "platform/mpeg/YMpegFileWindow.h"
@@ -41,7 +41,7 @@ uint32_t LoadLE32(const uint8_t* p) noexcept
     YThrowInvalidFileContents("Invalid MPEG header in WAVe file.");
 }
 
-void ReadExact(binfile& source, uint8_t* bytes, int32_t count)
+void ReadExact(YBinFile& source, uint8_t* bytes, int32_t count)
 {
     if (source.Read(bytes, count) != count)
         ThrowRiffError();
@@ -51,7 +51,7 @@ void ReadExact(binfile& source, uint8_t* bytes, int32_t count)
 // decoded from. Chunks of odd length carry a pad byte, as in every RIFF file.
 // The walk only moves forward: a chunk that reaches past the end of the stream
 // ends it.
-void OpenRiffData(binfileYStream& adapter, int64_t& position, YMpegFileWindow& window)
+void OpenRiffData(YBinFileStream& adapter, int64_t& position, YMpegFileWindow& window)
 {
     uint8_t header[12];
     position += adapter.Read(header, 12);
@@ -79,10 +79,10 @@ void OpenRiffData(binfileYStream& adapter, int64_t& position, YMpegFileWindow& w
 
 void YAudioData::LoadMPEG(YStream& stream)
 {
-    binfileYStream adapter(stream);
+    YBinFileStream adapter(stream);
     YMpegSystemSplitter splitter;
     YMpegFileWindow window;
-    binfile* source = &adapter;
+    YBinFile* source = &adapter;
     int64_t position = stream.GetPosition();
     uint8_t start[4] = {};
     adapter.Peek(start, 4);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YEqShapeGraph.h"
 #include "editor/equalizer/YAreasGraph.h"
 #include "editor/equalizer/YAutoListenGraph.h"
 #include "editor/equalizer/YEqualizerBandGraph.h"

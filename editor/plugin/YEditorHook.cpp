@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "editor/equalizer/YEqualizerEditorContents.h"
-#include "editor/plugin/PluginParametersExt.h"
+#include "editor/plugin/YPluginParametersExt.h"
 #include "editor/plugin/YActivePresetsView.h"
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YControllerEditor.h"
@@ -421,7 +421,7 @@ void YCreateAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
         auto* parameters =
             YContainer::HelpGroup(body, YString::FromLiteral("PluginParametersContainer"));
         body->SetClientControl(parameters);
-        PluginParametersExt* panel = YCreateAdapterParameterPanel(adapter, parameters);
+        YPluginParametersExt* panel = YCreateAdapterParameterPanel(adapter, parameters);
         parameters->SetClientControl(panel);
         // The strips of the multiparameters.
         auto* multi = YContainer::HelpGroup(parameters, YString::FromLiteral("MultiParameters"));

@@ -28,7 +28,7 @@ YMpegDecoder::~YMpegDecoder()
     Close();
 }
 
-int32_t YMpegDecoder::QueryHeader(binfile& source, YMpegStreamInfo& info)
+int32_t YMpegDecoder::QueryHeader(YBinFile& source, YMpegStreamInfo& info)
 {
     std::vector<uint8_t> bytes(SyncSearch + 2 * MaxFrame + 4);
     int32_t size = source.Peek(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -44,7 +44,7 @@ int32_t YMpegDecoder::QueryHeader(binfile& source, YMpegStreamInfo& info)
     return 1;
 }
 
-int32_t YMpegDecoder::Open(binfile& source, int32_t& frequency, int32_t& stereo)
+int32_t YMpegDecoder::Open(YBinFile& source, int32_t& frequency, int32_t& stereo)
 {
     Close();
     InitLibrary();

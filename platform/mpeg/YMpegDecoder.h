@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/mpeg/binfile.h"
+#include "platform/mpeg/YBinFile.h"
 
 struct mpg123_handle_struct;
 
@@ -17,7 +17,7 @@ struct YMpegStreamInfo
     int32_t bitRate = 0; // bits per second, never 0 after a successful query
 };
 
-// The MPEG audio decoder of the kit: libmpg123 in feed mode, fed from a binfile,
+// The MPEG audio decoder of the kit: libmpg123 in feed mode, fed from a YBinFile,
 // delivering interleaved signed 16-bit samples at the stream's own rate and
 // channel count. Gapless trimming is off, so a stream decodes to whole frames.
 class YMpegDecoder
@@ -32,11 +32,11 @@ public:
     // a frame that another frame of the same stream follows at once starts there
     // (after at most a few kilobytes of other bytes). One header alone proves
     // nothing: PCM and other data hold frame-sync patterns by chance.
-    static int32_t QueryHeader(binfile& source, YMpegStreamInfo& info);
+    static int32_t QueryHeader(YBinFile& source, YMpegStreamInfo& info);
 
     // 0 when the decoder has found the stream's output format; frequency and
     // stereo tell it.
-    int32_t Open(binfile& source, int32_t& frequency, int32_t& stereo);
+    int32_t Open(YBinFile& source, int32_t& frequency, int32_t& stereo);
     // Decoded bytes, up to count; fewer only at the end of the stream (also when
     // the stream breaks off or changes its format).
     int32_t Read(void* buffer, int32_t count);
@@ -47,7 +47,7 @@ private:
     bool Feed();
 
     mpg123_handle_struct* m_handle = nullptr;
-    binfile* m_source = nullptr;
+    YBinFile* m_source = nullptr;
     std::vector<uint8_t> m_input;
     bool m_ended = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool YMpegFileWindow::Open(binfile& source, int64_t start, int64_t length)
+bool YMpegFileWindow::Open(YBinFile& source, int64_t start, int64_t length)
 {
     m_source = &source;
     m_start = source.Seek(start);

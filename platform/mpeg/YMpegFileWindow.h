@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-#include "platform/mpeg/binfile.h"
+#include "platform/mpeg/YBinFile.h"
 
 // A read-only view of part of a source: the length bytes that follow the start
 // position. Reads never pass the window's end, so the data of a container chunk
 // can be decoded without what follows it.
-class YMpegFileWindow : public binfile
+class YMpegFileWindow : public YBinFile
 {
 public:
     // The source moves to start; a negative length counts as 0.
-    bool Open(binfile& source, int64_t start, int64_t length);
+    bool Open(YBinFile& source, int64_t start, int64_t length);
     void Close() noexcept { m_source = nullptr; }
 
     int32_t Read(void* buffer, int32_t count) override;
@@ -23,7 +23,7 @@ public:
 private:
     int32_t Clamp(int32_t count) const noexcept;
 
-    binfile* m_source = nullptr;
+    YBinFile* m_source = nullptr;
     int64_t m_start = 0;
     int64_t m_length = 0;
     int64_t m_position = 0;

@@ -54,7 +54,7 @@ size_t PayloadOffset(const uint8_t* body, size_t length) noexcept
 }
 } // namespace
 
-bool YMpegSystemSplitter::Open(binfile& source, int32_t streamId)
+bool YMpegSystemSplitter::Open(YBinFile& source, int32_t streamId)
 {
     Close();
     m_source = &source;

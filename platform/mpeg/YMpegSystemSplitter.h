@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/mpeg/binfile.h"
+#include "platform/mpeg/YBinFile.h"
 
 // Takes one elementary stream out of an MPEG-1 system stream or an MPEG-2
 // program stream: pack headers (with their stuffing), system headers and the
@@ -12,14 +12,14 @@
 // chosen stream's packets is handed on in order, and the end code stops it.
 // Bytes that are no start code are passed over until the next one, so a
 // damaged stream costs what is damaged and never loops.
-class YMpegSystemSplitter : public binfile
+class YMpegSystemSplitter : public YBinFile
 {
 public:
     // The first MPEG audio stream.
     static constexpr int32_t FirstAudioStream = 0xC0;
 
     // False when the source does not start with a pack header.
-    bool Open(binfile& source, int32_t streamId);
+    bool Open(YBinFile& source, int32_t streamId);
     void Close() noexcept;
 
     int32_t Read(void* buffer, int32_t count) override;
@@ -42,7 +42,7 @@ private:
     void TakePacket(const uint8_t* body, std::size_t length);
     std::size_t Pending() const noexcept { return m_payload.size() - m_payloadPosition; }
 
-    binfile* m_source = nullptr;
+    YBinFile* m_source = nullptr;
     int32_t m_streamId = FirstAudioStream;
     std::vector<uint8_t> m_input;
     std::size_t m_inputPosition = 0;

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor/plugin/PluginParametersExt.h"
+#include "editor/plugin/YPluginParametersExt.h"
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YEditorHook.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
@@ -172,7 +172,7 @@ TEST_F(EditorHostingTest, CreateOnceThenOpenRebuildsTheSameWindowWithTheSameTree
     EXPECT_EQ(ChildNames(container),
               (std::vector<std::string>{"MainPluginParameters", "MultiParameters"}));
     EXPECT_EQ(container->GetClientControl(), adapter->parameterPanel);
-    EXPECT_NE(dynamic_cast<PluginParametersExt*>(adapter->parameterPanel), nullptr);
+    EXPECT_NE(dynamic_cast<YPluginParametersExt*>(adapter->parameterPanel), nullptr);
     EXPECT_EQ(Named(container, "MultiParameters")->GetPlacingLayout(), container->GetLayouts()[0]);
     EXPECT_EQ(adapter->editorRoot, editor);
     EXPECT_EQ(adapter->userControlsContainer, user);

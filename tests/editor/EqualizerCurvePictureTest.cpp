@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YEqShapeGraph.h"
 #include "tests/editor/CurveTestSupport.h"
 #include "tests/gui/graphs/GraphEditorFixture.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YEqShapeGraph.h"
 #include "editor/equalizer/YEqualizerBandGraph.h"
 #include "editor/equalizer/YEqualizerGraphs.h"
 #include "tests/editor/CurveTestSupport.h"

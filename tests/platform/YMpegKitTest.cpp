@@ -12,7 +12,7 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-class MemorySource : public binfile
+class MemorySource : public YBinFile
 {
 public:
     explicit MemorySource(Bytes bytes) : m_bytes(std::move(bytes)) {}
@@ -42,7 +42,7 @@ private:
     size_t m_position = 0;
 };
 
-Bytes ReadAll(binfile& source, int32_t piece)
+Bytes ReadAll(YBinFile& source, int32_t piece)
 {
     Bytes out;
     std::vector<uint8_t> buffer(static_cast<size_t>(piece));

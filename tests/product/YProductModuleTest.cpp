@@ -1,7 +1,7 @@
 // The product's module: registered while the program loads, it is the module the library
 // creates, with the product's documentation folder, flags and generated documentation pages.
 
-#include "hosts/library/Module.h"
+#include "hosts/library/YProductModule.h"
 #include "presets/YPresetGUI.h"
 #include "presets/model/YPresetGUIHook.h"
 #include "services/YGlobalFlags.h"
@@ -15,11 +15,11 @@
 namespace
 {
 
-using ModuleTest = ModuleHome;
+using YProductModuleTest = ModuleHome;
 
-TEST_F(ModuleTest, TheLibraryCreatesTheRegisteredProductModule)
+TEST_F(YProductModuleTest, TheLibraryCreatesTheRegisteredProductModule)
 {
-    EXPECT_NE(dynamic_cast<Module*>(module), nullptr);
+    EXPECT_NE(dynamic_cast<YProductModule*>(module), nullptr);
     EXPECT_TRUE(module->IsInitialized());
     EXPECT_EQ(Text(module->docFolder), "DocEffects");
     EXPECT_TRUE(YControlCloseOnFocusLoss.load());
@@ -35,7 +35,7 @@ TEST_F(ModuleTest, TheLibraryCreatesTheRegisteredProductModule)
     }
 }
 
-TEST_F(ModuleTest, DocumentationTextsComeFromTheEffectsFolder)
+TEST_F(YProductModuleTest, DocumentationTextsComeFromTheEffectsFolder)
 {
     EXPECT_TRUE(module->LoadDocumentation("FMultiParameter").IsEmpty());
     folder.Write("home/.local/share/Korvanta/Data/DocEffects/FMultiParameter.txt", "A\r\nB");

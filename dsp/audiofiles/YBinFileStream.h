@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-#include "platform/mpeg/binfile.h"
+#include "platform/mpeg/YBinFile.h"
 
 class YStream;
 
 // The MPEG kit's byte source over a YStream. Peeks read and seek back, so the
 // stream must be able to seek backwards (files and memory streams can).
-class binfileYStream : public binfile
+class YBinFileStream : public YBinFile
 {
 public:
-    explicit binfileYStream(YStream& stream) noexcept : m_stream(stream) {}
+    explicit YBinFileStream(YStream& stream) noexcept : m_stream(stream) {}
 
     int32_t Read(void* buffer, int32_t count) override;
     int32_t Peek(void* buffer, int32_t count) override;

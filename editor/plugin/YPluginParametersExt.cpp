@@ -1,9 +1,9 @@
-#include "editor/plugin/PluginParametersExt.h"
+#include "editor/plugin/YPluginParametersExt.h"
 
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginParameterAdapters.h"
 
-PluginParametersExt::PluginParametersExt(YControl* parent, const YString& name, bool framed,
+YPluginParametersExt::YPluginParametersExt(YControl* parent, const YString& name, bool framed,
                                          bool scrollable,
                                          YAudioEffectPluginToAudioPluginAdapter* adapter,
                                          YParameterAdapterTable* parameterTable,
@@ -13,7 +13,7 @@ PluginParametersExt::PluginParametersExt(YControl* parent, const YString& name, 
 {
 }
 
-void PluginParametersExt::OnParameterChanged(int32_t index)
+void YPluginParametersExt::OnParameterChanged(int32_t index)
 {
     if (parameterTable == nullptr)
         return;
@@ -21,11 +21,11 @@ void PluginParametersExt::OnParameterChanged(int32_t index)
         automation->SendAllAutomation();
 }
 
-PluginParametersExt* YCreateAdapterParameterPanel(YAudioEffectPluginToAudioPluginAdapter& adapter,
+YPluginParametersExt* YCreateAdapterParameterPanel(YAudioEffectPluginToAudioPluginAdapter& adapter,
                                                   YControl* container)
 {
     auto* panel =
-        new PluginParametersExt(container, YString::FromLiteral("MainPluginParameters"), false,
+        new YPluginParametersExt(container, YString::FromLiteral("MainPluginParameters"), false,
                                 false, &adapter, &adapter.parameterTable, adapter.effect);
     adapter.parameterPanel = panel;
     panel->Rebuild(adapter.effectHost, false);

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "editor/plugin/PluginParametersExt.h"
+#include "editor/plugin/YPluginParametersExt.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YEventProcessor.h"
 #include "gui/controls/YControlContent.h"
@@ -85,7 +85,7 @@ protected:
     LiveWindow window;
     RecordingHostAdapter hostAdapter;
     std::unique_ptr<YAudioEffectPluginToAudioPluginAdapter> adapter;
-    PluginParametersExt* panel = nullptr;
+    YPluginParametersExt* panel = nullptr;
 };
 
 TEST_F(AdapterPanelTest, DraggingTheGainReachesTheEffectAndTheHostInEveryMode)

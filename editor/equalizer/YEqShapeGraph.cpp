@@ -1,4 +1,4 @@
-#include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YEqShapeGraph.h"
 
 #include <cmath>
 #include <numbers>
@@ -31,12 +31,12 @@ void ResponseOf(const YEqualizerFilterSet& set, std::vector<double>& key)
 }
 } // namespace
 
-EqShapeGraph::EqShapeGraph(YEqualizerBase* model)
+YEqShapeGraph::YEqShapeGraph(YEqualizerBase* model)
     : m_model(model), m_copy(std::make_unique<YEqualizerFilterSet>())
 {
 }
 
-void EqShapeGraph::GetRanges(double& xmin, double& xmax, double& ymin, double& ymax) const
+void YEqShapeGraph::GetRanges(double& xmin, double& xmax, double& ymin, double& ymax) const
 {
     xmin = YEqualizerBase::MinFrequencyLog;
     xmax = YEqualizerBase::MaxFrequencyLog;
@@ -45,7 +45,7 @@ void EqShapeGraph::GetRanges(double& xmin, double& xmax, double& ymin, double& y
     ymax = range;
 }
 
-bool EqShapeGraph::TakeCopy()
+bool YEqShapeGraph::TakeCopy()
 {
     // A copy kept or taken anew: the paint that follows starts at the first column.
     m_next = 0;
@@ -60,13 +60,13 @@ bool EqShapeGraph::TakeCopy()
     return true;
 }
 
-void EqShapeGraph::Paint(YGraphEditor& editor, YDrawer&)
+void YEqShapeGraph::Paint(YGraphEditor& editor, YDrawer&)
 {
     if (!TakeCopy())
         editor.invalidator.InvalidateAll();
 }
 
-double EqShapeGraph::GetValue(double x) const
+double YEqShapeGraph::GetValue(double x) const
 {
     const auto value = [this](double at)
     { return 20.0 * std::log10(YEqualizerAppliedMagnitude(*m_copy, std::pow(10.0, at))); };

@@ -6,10 +6,10 @@
 // file window and the system-stream splitter all read through it, so that each
 // can sit on top of another. Sources are read forward; Peek looks ahead without
 // consuming.
-class binfile
+class YBinFile
 {
 public:
-    virtual ~binfile() = default;
+    virtual ~YBinFile() = default;
 
     // Up to count bytes; the count read, 0 at the end.
     virtual int32_t Read(void* buffer, int32_t count) = 0;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor/equalizer/EqShapeGraph.h"
+#include "editor/equalizer/YEqShapeGraph.h"
 #include "equalizer/YHeldLock.h"
 #include "foundation/YSynchronizer.h"
 #include "tests/editor/CurveTestSupport.h"
@@ -37,7 +37,7 @@ TEST(EqualizerCurve, IsTheMagnitudeTheProcessorAppliesInEveryMode)
         effect.equalizer.upsamplingFactor = c.upsampling;
         effect.Prepare(c.mode, c.dryWet);
         SetEightBands(effect);
-        EqShapeGraph curve(&effect.equalizer);
+        YEqShapeGraph curve(&effect.equalizer);
         ASSERT_TRUE(curve.TakeCopy());
         EXPECT_TRUE(curve.Copy().highPassActive);
         EXPECT_TRUE(curve.Copy().lowPassActive);
@@ -71,7 +71,7 @@ TEST(EqualizerCurve, FlatWithoutBandsDryWetPeakAndGainRange)
     EqualizerEffect effect(Rate);
     effect.Prepare(2, 0.5);
     effect.ClearBands();
-    EqShapeGraph curve(&effect.equalizer);
+    YEqShapeGraph curve(&effect.equalizer);
     ASSERT_TRUE(curve.TakeCopy());
     for (const double f : {20.0, 1000.0, 19000.0})
         EXPECT_NEAR(curve.GetValue(std::log10(f)), 0.0, 1e-12) << f;
@@ -104,7 +104,7 @@ TEST(EqualizerCurve, TheCopyNeverWaitsAndKeepsThePreviousSetWhileARebuildRuns)
     EqualizerEffect effect(Rate);
     effect.Prepare(0);
     effect.ClearBands();
-    EqShapeGraph curve(&effect.equalizer);
+    YEqShapeGraph curve(&effect.equalizer);
     ASSERT_TRUE(curve.TakeCopy());
     {
         YSynchronizerLocker locked(effect.equalizer.modelLock);
@@ -173,7 +173,7 @@ TEST(EqualizerCurve, EveryChangeBetweenPaintsShowsAtTheColumnsAlreadyShown)
     EqualizerEffect effect(Rate);
     effect.Prepare(0);
     effect.ClearBands();
-    EqShapeGraph curve(&effect.equalizer);
+    YEqShapeGraph curve(&effect.equalizer);
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.name);
@@ -210,7 +210,7 @@ TEST(EqualizerCurve, ShowsTheWrittenBandsNotARampStepNorTheLastRebuild)
         effect.equalizer.SetBandRamp(Gain, (-6.0 + 24.0) / 48.0);
         effect.SetBand(3, MakeBand(FilterType::Peak, 1000.0, 12.0, 1.0));
         EXPECT_NEAR(ResponseDb(effect.equalizer, 1000.0), 6.0, 1e-9) << "not rebuilt yet";
-        EqShapeGraph curve(&effect.equalizer);
+        YEqShapeGraph curve(&effect.equalizer);
         ASSERT_TRUE(curve.TakeCopy());
         // The Linear-phase mode runs a half-gain peak backwards and forwards.
         const auto expected = [&](double f)

@@ -1,13 +1,13 @@
-#include "dsp/audiofiles/binfileYStream.h"
+#include "dsp/audiofiles/YBinFileStream.h"
 
 #include "foundation/YStream.h"
 
-int32_t binfileYStream::Read(void* buffer, int32_t count)
+int32_t YBinFileStream::Read(void* buffer, int32_t count)
 {
     return count <= 0 ? 0 : m_stream.Read(buffer, count);
 }
 
-int32_t binfileYStream::Peek(void* buffer, int32_t count)
+int32_t YBinFileStream::Peek(void* buffer, int32_t count)
 {
     int32_t n = Read(buffer, count);
     if (n > 0)
@@ -15,13 +15,13 @@ int32_t binfileYStream::Peek(void* buffer, int32_t count)
     return n;
 }
 
-int64_t binfileYStream::Seek(int64_t position)
+int64_t YBinFileStream::Seek(int64_t position)
 {
     m_stream.Seek(position, YSeekFromStart);
     return m_stream.GetPosition();
 }
 
-int64_t binfileYStream::GetLength()
+int64_t YBinFileStream::GetLength()
 {
     return m_stream.GetSize();
 }

@@ -1,4 +1,4 @@
-#include "hosts/library/Module.h"
+#include "hosts/library/YProductModule.h"
 
 #include "foundation/YException.h"
 #include "presets/YPresetGUI.h"
@@ -12,12 +12,12 @@ namespace
 // anything can ask for the module.
 [[maybe_unused]] const bool registered = []
 {
-    YRegisterModuleFactory([]() -> YModule* { return new Module; });
+    YRegisterModuleFactory([]() -> YModule* { return new YProductModule; });
     return true;
 }();
 } // namespace
 
-void Module::Initialize()
+void YProductModule::Initialize()
 {
     docFolder = "DocEffects";
     YControlCloseOnFocusLoss.store(true);

@@ -3,7 +3,7 @@
 #include "services/YWindowsModule.h"
 
 // The product's own module, registered as the one the plug-in library creates.
-class Module : public YWindowsModule
+class YProductModule : public YWindowsModule
 {
 public:
     // Documentation texts from "DocEffects", controls that close with their

@@ -14,10 +14,10 @@
 // processing, and not for the processing's own rebuild either), and its value at x (log10 Hz)
 // is the magnitude, in dB, that the processor applies with that set in its mode, pass groups
 // included: the response the processing's filters are at or ramping to.
-class EqShapeGraph : public YGraph
+class YEqShapeGraph : public YGraph
 {
 public:
-    explicit EqShapeGraph(YEqualizerBase* model);
+    explicit YEqShapeGraph(YEqualizerBase* model);
 
     // x log10 20 to log10 20000; y plus and minus the gain range.
     void GetRanges(double& xmin, double& xmax, double& ymin, double& ymax) const override;
@@ -47,7 +47,7 @@ private:
     mutable size_t m_next = 0;
 };
 
-using YEqualizerCurveGraph = YFunctionGraphT<EqShapeGraph>;
+using YEqualizerCurveGraph = YFunctionGraphT<YEqShapeGraph>;
 
 // The product of |H|^2 of the sections at the angle w = 2 pi f / fs.
 double YSectionsSquaredMagnitude(const YAudioFilters::Filter<double>* sections, int32_t count,

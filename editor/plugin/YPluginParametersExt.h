@@ -8,10 +8,10 @@ class YParameterAdapterTable;
 
 // The effect adapter's parameter panel: every parameter changed in it is sent to the host
 // as automation, with the other values of its automation adapter.
-class PluginParametersExt : public YPluginParameters
+class YPluginParametersExt : public YPluginParameters
 {
 public:
-    PluginParametersExt(YControl* parent, const YString& name, bool framed, bool scrollable,
+    YPluginParametersExt(YControl* parent, const YString& name, bool framed, bool scrollable,
                         YAudioEffectPluginToAudioPluginAdapter* adapter,
                         YParameterAdapterTable* parameterTable, YAudioEffectPlugin* effect);
 
@@ -25,5 +25,5 @@ public:
 // The adapter's panel as the effect adapter's editor builds it: "MainPluginParameters" in
 // the container, neither framed nor scrollable, stored in the adapter's editor slot and
 // rebuilt for the effect's host object in the main view.
-PluginParametersExt* YCreateAdapterParameterPanel(YAudioEffectPluginToAudioPluginAdapter& adapter,
+YPluginParametersExt* YCreateAdapterParameterPanel(YAudioEffectPluginToAudioPluginAdapter& adapter,
                                                   YControl* container);
