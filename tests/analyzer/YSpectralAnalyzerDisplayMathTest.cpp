@@ -59,7 +59,7 @@ void ExpectNear(const std::vector<double>& expected, const float* actual, double
 // The settings are applied in their order, each written out here from its formula: the slope
 // as 10^(s x point octaves x i / 20), the gain as 10^(g / 20), the Gaussian mean in double,
 // and the bands as runs of 1024 (b + 1) / B points raised to their largest.
-TEST(AnalyzerDisplayMath, TheSettingsApplyInOrderAsTheirFormulasSay)
+TEST(YSpectralAnalyzerDisplayMathTest, TheSettingsApplyInOrderAsTheirFormulasSay)
 {
     struct Case
     {
@@ -150,7 +150,7 @@ TEST(AnalyzerDisplayMath, TheSettingsApplyInOrderAsTheirFormulasSay)
 }
 
 // The weighted maximum keeps a lone peak's height and widens it.
-TEST(AnalyzerDisplayMath, MaximizedSmoothingKeepsPeaks)
+TEST(YSpectralAnalyzerDisplayMathTest, MaximizedSmoothingKeepsPeaks)
 {
     std::vector<float> input(Points, 0.0f);
     input[500] = 1.0f;
@@ -165,7 +165,7 @@ TEST(AnalyzerDisplayMath, MaximizedSmoothingKeepsPeaks)
     EXPECT_EQ(curve.values[520], 0.0f);
 }
 
-TEST(AnalyzerDisplayMath, NormalisingDividesByTheReferenceOrTheLargestValue)
+TEST(YSpectralAnalyzerDisplayMathTest, NormalisingDividesByTheReferenceOrTheLargestValue)
 {
     const struct
     {
@@ -199,7 +199,7 @@ TEST(AnalyzerDisplayMath, NormalisingDividesByTheReferenceOrTheLargestValue)
 
 // A release decays the held values by the square root of the setting before the new
 // spectrum is taken; the settings act after it, so they never pile up.
-TEST(AnalyzerDisplayMath, TheReleaseHoldsTheSpectrumBeforeTheSettings)
+TEST(YSpectralAnalyzerDisplayMathTest, TheReleaseHoldsTheSpectrumBeforeTheSettings)
 {
     const std::vector<float> input = Spectrum(3);
     const std::vector<float> silence(Points, 0.0f);
@@ -232,7 +232,7 @@ TEST(AnalyzerDisplayMath, TheReleaseHoldsTheSpectrumBeforeTheSettings)
     EXPECT_EQ(held.values[0], 0.0f) << "a release of 0 shows each spectrum as it is";
 }
 
-TEST(AnalyzerDisplayMath, LevelsPutZeroDecibelsAtOneAndTheFloorAtZero)
+TEST(YSpectralAnalyzerDisplayMathTest, LevelsPutZeroDecibelsAtOneAndTheFloorAtZero)
 {
     const struct
     {
@@ -258,7 +258,7 @@ TEST(AnalyzerDisplayMath, LevelsPutZeroDecibelsAtOneAndTheFloorAtZero)
     }
 }
 
-TEST(AnalyzerDisplayMath, TheZoomChoosesTheValueFunction)
+TEST(YSpectralAnalyzerDisplayMathTest, TheZoomChoosesTheValueFunction)
 {
     const struct
     {
@@ -286,7 +286,7 @@ TEST(AnalyzerDisplayMath, TheZoomChoosesTheValueFunction)
     EXPECT_FALSE(empty.Choose(0, 1, 10, -50));
 }
 
-TEST(AnalyzerDisplayMath, TheValueFunctionsReadTheLevelsAroundX)
+TEST(YSpectralAnalyzerDisplayMathTest, TheValueFunctionsReadTheLevelsAroundX)
 {
     std::vector<float> levels(Points);
     for (int i = 0; i < Points; ++i)
@@ -311,7 +311,7 @@ namespace
 {
 // Peaks are the points above a tenth of the largest value that stand strictly above the two
 // points on each side, strongest first, four at most; the scan leaves two points at each end.
-TEST(AnalyzerDisplayMath, PeaksAreTheStrongestFourStrictMaxima)
+TEST(YSpectralAnalyzerDisplayMathTest, PeaksAreTheStrongestFourStrictMaxima)
 {
     const struct
     {
@@ -346,7 +346,7 @@ TEST(AnalyzerDisplayMath, PeaksAreTheStrongestFourStrictMaxima)
 
 // The refined frequency is the parabola's vertex through the three levels, moved toward the
 // higher neighbour on the log axis and never past it.
-TEST(AnalyzerDisplayMath, APeaksFrequencyIsTheParabolasVertexTowardTheHigherNeighbour)
+TEST(YSpectralAnalyzerDisplayMathTest, APeaksFrequencyIsTheParabolasVertexTowardTheHigherNeighbour)
 {
     std::vector<float> frequencies(Points);
     for (int i = 0; i < Points; ++i)

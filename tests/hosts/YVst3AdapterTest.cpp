@@ -137,7 +137,7 @@ ParamID FindParameter(Instance& instance, const std::string& wanted)
     return 0;
 }
 
-class Vst3Adapter : public TestHome
+class YVst3AdapterTest : public TestHome
 {
 protected:
     void SetUp() override
@@ -180,7 +180,7 @@ std::string Inflate(const std::vector<char>& bytes)
 
 } // namespace
 
-TEST_F(Vst3Adapter, TheFactoryDescribesOneUnicodeClassWithTheLinuxIdentifier)
+TEST_F(YVst3AdapterTest, TheFactoryDescribesOneUnicodeClassWithTheLinuxIdentifier)
 {
     YVst3Factory* factory = YVst3Factory::Get();
     YVst3Factory* again = YVst3Factory::Get();
@@ -230,7 +230,7 @@ TEST_F(Vst3Adapter, TheFactoryDescribesOneUnicodeClassWithTheLinuxIdentifier)
     factory->release();
 }
 
-TEST_F(Vst3Adapter, CreateInstanceMakesTheClassOnlyAndAnswersTheAskedInterface)
+TEST_F(YVst3AdapterTest, CreateInstanceMakesTheClassOnlyAndAnswersTheAskedInterface)
 {
     YVst3Factory* factory = YVst3Factory::Get();
     void* object = reinterpret_cast<void*>(1);
@@ -267,7 +267,7 @@ TEST_F(Vst3Adapter, CreateInstanceMakesTheClassOnlyAndAnswersTheAskedInterface)
     factory->release();
 }
 
-TEST_F(Vst3Adapter, EveryInterfaceIsTheSameObjectWithOneReferenceCount)
+TEST_F(YVst3AdapterTest, EveryInterfaceIsTheSameObjectWithOneReferenceCount)
 {
     Instance instance;
     ASSERT_NE(instance.processor, nullptr);
@@ -301,7 +301,7 @@ TEST_F(Vst3Adapter, EveryInterfaceIsTheSameObjectWithOneReferenceCount)
     identity->release();
 }
 
-TEST_F(Vst3Adapter, InitializeBuildsBusesAndParametersOnceThroughEveryEntry)
+TEST_F(YVst3AdapterTest, InitializeBuildsBusesAndParametersOnceThroughEveryEntry)
 {
     struct Case
     {
@@ -374,7 +374,7 @@ TEST_F(Vst3Adapter, InitializeBuildsBusesAndParametersOnceThroughEveryEntry)
     }
 }
 
-TEST_F(Vst3Adapter, BusArrangementsAreTakenOrRefusedWithTheFallbackApplied)
+TEST_F(YVst3AdapterTest, BusArrangementsAreTakenOrRefusedWithTheFallbackApplied)
 {
     Instance instance;
     ASSERT_EQ(instance.component->initialize(&instance.context), kResultOk);
@@ -428,7 +428,7 @@ TEST_F(Vst3Adapter, BusArrangementsAreTakenOrRefusedWithTheFallbackApplied)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, SetupRoundsTheRateAndTheTailAndLatencyReachTheHost)
+TEST_F(YVst3AdapterTest, SetupRoundsTheRateAndTheTailAndLatencyReachTheHost)
 {
     shape.latency = 64;
     Instance instance;
@@ -473,7 +473,7 @@ TEST_F(Vst3Adapter, SetupRoundsTheRateAndTheTailAndLatencyReachTheHost)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, ParametersArePublishedWithTheirIdentifiersFlagsAndBoundedTitles)
+TEST_F(YVst3AdapterTest, ParametersArePublishedWithTheirIdentifiersFlagsAndBoundedTitles)
 {
     Instance instance;
     ASSERT_EQ(instance.component->initialize(&instance.context), kResultOk);
@@ -531,7 +531,7 @@ TEST_F(Vst3Adapter, ParametersArePublishedWithTheirIdentifiersFlagsAndBoundedTit
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, ValueTextsAndValuesAnswerForEveryRegisteredIdentifierOnly)
+TEST_F(YVst3AdapterTest, ValueTextsAndValuesAnswerForEveryRegisteredIdentifierOnly)
 {
     Instance instance;
     ASSERT_EQ(instance.component->initialize(&instance.context), kResultOk);
@@ -621,7 +621,7 @@ TEST_F(Vst3Adapter, ValueTextsAndValuesAnswerForEveryRegisteredIdentifierOnly)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, ABlockAppliesEachQueuesLastPointBeforeProcessing)
+TEST_F(YVst3AdapterTest, ABlockAppliesEachQueuesLastPointBeforeProcessing)
 {
     Instance instance;
     instance.Start();
@@ -669,7 +669,7 @@ TEST_F(Vst3Adapter, ABlockAppliesEachQueuesLastPointBeforeProcessing)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, ChangesMeetingABusyPluginWaitForTheNextBlockAndNoneIsLost)
+TEST_F(YVst3AdapterTest, ChangesMeetingABusyPluginWaitForTheNextBlockAndNoneIsLost)
 {
     Instance instance;
     instance.Start();
@@ -705,7 +705,7 @@ TEST_F(Vst3Adapter, ChangesMeetingABusyPluginWaitForTheNextBlockAndNoneIsLost)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, TheTransportIsCopiedByItsValidBits)
+TEST_F(YVst3AdapterTest, TheTransportIsCopiedByItsValidBits)
 {
     Instance instance;
     instance.Start();
@@ -771,7 +771,7 @@ TEST_F(Vst3Adapter, TheTransportIsCopiedByItsValidBits)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, IncomingEventsReachThePluginOnlyWhenTheyAreWellFormed)
+TEST_F(YVst3AdapterTest, IncomingEventsReachThePluginOnlyWhenTheyAreWellFormed)
 {
     shape.midiInput = true;
     Instance instance;
@@ -815,7 +815,7 @@ TEST_F(Vst3Adapter, IncomingEventsReachThePluginOnlyWhenTheyAreWellFormed)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, ChannelTablesTakeNoMoreThanTheHostPassed)
+TEST_F(YVst3AdapterTest, ChannelTablesTakeNoMoreThanTheHostPassed)
 {
     shape.inputBuses = 2;
     shape.latency = 3;
@@ -881,7 +881,7 @@ TEST_F(Vst3Adapter, ChannelTablesTakeNoMoreThanTheHostPassed)
 // Set-up refuses 64-bit samples; a host that processes them anyway once got floats written
 // over its doubles, which read back as loud noise or NaN. Its outputs are silent and the
 // block is refused, while the block's parameter changes still count.
-TEST_F(Vst3Adapter, ABlockOf64BitSamplesIsRefusedAndItsOutputsAreSilent)
+TEST_F(YVst3AdapterTest, ABlockOf64BitSamplesIsRefusedAndItsOutputsAreSilent)
 {
     shape.latency = 3;
     Instance instance;
@@ -915,7 +915,7 @@ TEST_F(Vst3Adapter, ABlockOf64BitSamplesIsRefusedAndItsOutputsAreSilent)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, ThePluginsNotesGoOutOnceInABoundedQueue)
+TEST_F(YVst3AdapterTest, ThePluginsNotesGoOutOnceInABoundedQueue)
 {
     struct Case
     {
@@ -958,7 +958,7 @@ TEST_F(Vst3Adapter, ThePluginsNotesGoOutOnceInABoundedQueue)
     }
 }
 
-TEST_F(Vst3Adapter, MessagesOtherThanNotesAreNotQueuedAndABlockWithoutBusesKeepsTheQueue)
+TEST_F(YVst3AdapterTest, MessagesOtherThanNotesAreNotQueuedAndABlockWithoutBusesKeepsTheQueue)
 {
     shape.midiOutput = true;
     Instance instance;
@@ -982,7 +982,7 @@ TEST_F(Vst3Adapter, MessagesOtherThanNotesAreNotQueuedAndABlockWithoutBusesKeeps
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, AutomationGoesAsAGestureFromTheUIAndWithTheBlockFromTheAudioThread)
+TEST_F(YVst3AdapterTest, AutomationGoesAsAGestureFromTheUIAndWithTheBlockFromTheAudioThread)
 {
     Instance instance;
     RecordingHandler handler;
@@ -1026,7 +1026,7 @@ TEST_F(Vst3Adapter, AutomationGoesAsAGestureFromTheUIAndWithTheBlockFromTheAudio
 
 // The editor reports a value, moves on before its next report, and the host hands the value
 // reported back with the next block, as hosts pass a controller's edits to the processing.
-TEST_F(Vst3Adapter, TheHostHandingBackTheValueSentKeepsTheEditorsNewerOne)
+TEST_F(YVst3AdapterTest, TheHostHandingBackTheValueSentKeepsTheEditorsNewerOne)
 {
     Instance instance;
     RecordingHandler handler;
@@ -1058,7 +1058,7 @@ TEST_F(Vst3Adapter, TheHostHandingBackTheValueSentKeepsTheEditorsNewerOne)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, AutomationFromAnotherThreadDuringProcessingIsAllRecorded)
+TEST_F(YVst3AdapterTest, AutomationFromAnotherThreadDuringProcessingIsAllRecorded)
 {
     Instance instance;
     RecordingHandler handler;
@@ -1088,7 +1088,7 @@ TEST_F(Vst3Adapter, AutomationFromAnotherThreadDuringProcessingIsAllRecorded)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, TheStateIsTheSettingsTreeDeflatedAndRestoresTheSameValues)
+TEST_F(YVst3AdapterTest, TheStateIsTheSettingsTreeDeflatedAndRestoresTheSameValues)
 {
     Instance instance;
     instance.Start();
@@ -1141,7 +1141,7 @@ TEST_F(Vst3Adapter, TheStateIsTheSettingsTreeDeflatedAndRestoresTheSameValues)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, BrokenStatesAreRefusedAndChangeNothing)
+TEST_F(YVst3AdapterTest, BrokenStatesAreRefusedAndChangeNothing)
 {
     Instance instance;
     instance.Start();
@@ -1203,7 +1203,7 @@ TEST_F(Vst3Adapter, BrokenStatesAreRefusedAndChangeNothing)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, AfterSetupABlockAllocatesNothingAndWaitsOnNoLock)
+TEST_F(YVst3AdapterTest, AfterSetupABlockAllocatesNothingAndWaitsOnNoLock)
 {
     shape.midiInput = true;
     shape.midiOutput = true;
@@ -1243,7 +1243,7 @@ TEST_F(Vst3Adapter, AfterSetupABlockAllocatesNothingAndWaitsOnNoLock)
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, AtEveryRateAndBlockSizeAFlatSettingDelaysByTheReportedLatency)
+TEST_F(YVst3AdapterTest, AtEveryRateAndBlockSizeAFlatSettingDelaysByTheReportedLatency)
 {
     shape.latency = 37;
     const double rates[] = {22050, 44100, 48000, 88200, 96000, 176400, 192000};
@@ -1285,7 +1285,7 @@ TEST_F(Vst3Adapter, AtEveryRateAndBlockSizeAFlatSettingDelaysByTheReportedLatenc
     }
 }
 
-TEST_F(Vst3Adapter, TheModuleLivesWhileAnyAdapterDoesAndTheLastExitReleasesIt)
+TEST_F(YVst3AdapterTest, TheModuleLivesWhileAnyAdapterDoesAndTheLastExitReleasesIt)
 {
     auto first = std::make_unique<Instance>();
     auto second = std::make_unique<Instance>();
@@ -1325,7 +1325,7 @@ TEST_F(Vst3Adapter, TheModuleLivesWhileAnyAdapterDoesAndTheLastExitReleasesIt)
 
 // The product's own plug-in object behind the adapter: after set-up and the first block its
 // audio thread allocates nothing and never waits, while the UI thread reads and saves.
-TEST_F(Vst3Adapter, AMultiParameterChangeInABlockDoesNotWaitForTheGlobalPluginLock)
+TEST_F(YVst3AdapterTest, AMultiParameterChangeInABlockDoesNotWaitForTheGlobalPluginLock)
 {
     YSetVST3PluginCreator(nullptr);
     Instance instance;
@@ -1351,7 +1351,7 @@ TEST_F(Vst3Adapter, AMultiParameterChangeInABlockDoesNotWaitForTheGlobalPluginLo
     instance.component->terminate();
 }
 
-TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
+TEST_F(YVst3AdapterTest, TheProductsBlocksAllocateNothingAndNeverWait)
 {
     YSetVST3PluginCreator(nullptr);
     Instance instance;
@@ -1413,7 +1413,7 @@ TEST_F(Vst3Adapter, TheProductsBlocksAllocateNothingAndNeverWait)
 // session (mono, mono in and stereo out, stereo in and mono out, no input, stereo), with its
 // upsampler on and off: from the first block after each change on, a block of up to the largest
 // size the host gave allocates nothing and waits on no lock.
-TEST_F(Vst3Adapter, AfterEveryArrangementChangeTheProductsBlocksAllocateNothing)
+TEST_F(YVst3AdapterTest, AfterEveryArrangementChangeTheProductsBlocksAllocateNothing)
 {
     YSetVST3PluginCreator(nullptr);
     Instance instance;

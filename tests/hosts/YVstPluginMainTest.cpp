@@ -72,10 +72,10 @@ struct StartedProduct
     AEffect* effect = nullptr;
 };
 
-using VstPluginCreation = TestHome;
+using YVstPluginMainTest = TestHome;
 } // namespace
 
-TEST_F(VstPluginCreation, GivesTheProductsShellOrNothingWhenTheEffectCannotBeMade)
+TEST_F(YVstPluginMainTest, GivesTheProductsShellOrNothingWhenTheEffectCannotBeMade)
 {
     std::unique_ptr<YAudioPlugin> plugin(YCreateAudioPlugin());
     ASSERT_NE(plugin, nullptr);
@@ -93,7 +93,7 @@ TEST_F(VstPluginCreation, GivesTheProductsShellOrNothingWhenTheEffectCannotBeMad
     EXPECT_EQ(YCreateAudioPlugin(&NoEffect), nullptr);
 }
 
-TEST_F(VstPluginCreation, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
+TEST_F(YVstPluginMainTest, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
 {
     ASSERT_EQ(YLiveAdapterCount(), 0);
     TestVstHost host;
@@ -121,7 +121,7 @@ TEST_F(VstPluginCreation, EachAdapterCountsInAndTheLastOneOutReleasesTheModule)
     EXPECT_EQ(YModuleInstance.load(), nullptr);
 }
 
-TEST_F(VstPluginCreation, AdaptersMadeAndClosedOnManyThreadsAtOnceShareOneModuleSafely)
+TEST_F(YVstPluginMainTest, AdaptersMadeAndClosedOnManyThreadsAtOnceShareOneModuleSafely)
 {
     ASSERT_EQ(YLiveAdapterCount(), 0);
     TestVstHost host;
@@ -156,7 +156,7 @@ TEST_F(VstPluginCreation, AdaptersMadeAndClosedOnManyThreadsAtOnceShareOneModule
     EXPECT_EQ(YModuleInstance.load(), nullptr);
 }
 
-TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfterSetUp)
+TEST_F(YVstPluginMainTest, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfterSetUp)
 {
     TestVstHost host;
     StartedProduct product(1024);
@@ -218,7 +218,7 @@ TEST_F(VstPluginCreation, TheEffectsAudioThreadAllocatesNothingAndNeverWaitsAfte
     EXPECT_EQ(product.Dispatch(effClose, 0, 0, nullptr, 0.0f), 1);
 }
 
-TEST_F(VstPluginCreation, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockOn)
+TEST_F(YVstPluginMainTest, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockOn)
 {
     // The effect reserves for the largest block it will be given, upsampled too, when it is
     // set up; the default mode's dry/wet buffer used to grow on the first large block.
@@ -245,7 +245,7 @@ TEST_F(VstPluginCreation, TheHostsLargestBlockAllocatesNothingFromTheFirstBlockO
     }
 }
 
-TEST_F(VstPluginCreation, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPluginLock)
+TEST_F(YVstPluginMainTest, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPluginLock)
 {
     TestVstHost host;
     StartedProduct product(256);
@@ -278,7 +278,7 @@ TEST_F(VstPluginCreation, AMultiParameterSetByTheHostNeverWaitsForTheGlobalPlugi
 
 // Hosts save from another thread every millisecond or two while the audio runs. A save only
 // reads: no block may come out silent or allocate for it.
-TEST_F(VstPluginCreation, SavesBesideTheBlocksSilenceNoneAndTheAudioThreadAllocatesNothing)
+TEST_F(YVstPluginMainTest, SavesBesideTheBlocksSilenceNoneAndTheAudioThreadAllocatesNothing)
 {
     constexpr VstInt32 Block = 256;
     TestVstHost host;

@@ -26,7 +26,7 @@ namespace
 using Controller = YAudioEffectPluginController;
 using NoteController = YAudioEffectPluginNoteController;
 
-class MIDIControllers : public MultiParameterAdapter
+class YAudioEffectPluginControllersTest : public MultiParameterAdapter
 {
 protected:
     // Controller 0 on CC 74 of any channel, as an interval from 0.2 to 0.8 onto A.
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(MIDIControllers, ControllersPressurePitchBendAndVelocitiesDriveTheirParameters)
+TEST_F(YAudioEffectPluginControllersTest, ControllersPressurePitchBendAndVelocitiesDriveTheirParameters)
 {
     Controller& cc = Attach(0, 74, a);
     Attach(1, Controller::Aftertouch, b);
@@ -110,7 +110,7 @@ TEST_F(MIDIControllers, ControllersPressurePitchBendAndVelocitiesDriveTheirParam
     EXPECT_NEAR(adapter.GetParameter(a), 0.2, 1e-12);
 }
 
-TEST_F(MIDIControllers, ThePresetTriggerStepsOnCrossingsOfAThird)
+TEST_F(YAudioEffectPluginControllersTest, ThePresetTriggerStepsOnCrossingsOfAThird)
 {
     adapter.presetSwitchTrigger.enabled = true;
     adapter.presetSwitchTrigger.controller = 1;
@@ -140,7 +140,7 @@ TEST_F(MIDIControllers, ThePresetTriggerStepsOnCrossingsOfAThird)
     EXPECT_EQ(adapter.pendingPresetStep, 0);
 }
 
-TEST_F(MIDIControllers, NoteControllersFollowPitchesAndSwitches)
+TEST_F(YAudioEffectPluginControllersTest, NoteControllersFollowPitchesAndSwitches)
 {
     // Note 60 is 440 × 2^(1/4) Hz.
     const double c5 = 440.0 * std::pow(2.0, 0.25);
@@ -202,7 +202,7 @@ TEST_F(MIDIControllers, NoteControllersFollowPitchesAndSwitches)
     EXPECT_NEAR(adapter.GetParameter(b), 0.2 + 0.6 * 126.0 / 127, 1e-12);
 }
 
-TEST_F(MIDIControllers, AControllerOnAMultiParameterNeverWaitsForTheGlobalLock)
+TEST_F(YAudioEffectPluginControllersTest, AControllerOnAMultiParameterNeverWaitsForTheGlobalLock)
 {
     // CC 20 moves multiparameter 1, whose target is A from 0 to 1.
     YAudioEffectPluginMultiParameter& m = adapter.multiParameters[0];
@@ -270,7 +270,7 @@ struct RunningWindowSystem
     YObject windows;
 };
 
-TEST_F(MIDIControllers, LearnNotificationsCarryChannelAndNumberWhileAWindowSystemRuns)
+TEST_F(YAudioEffectPluginControllersTest, LearnNotificationsCarryChannelAndNumberWhileAWindowSystemRuns)
 {
     struct Listener : YEventTarget
     {
@@ -314,7 +314,7 @@ TEST_F(MIDIControllers, LearnNotificationsCarryChannelAndNumberWhileAWindowSyste
 
 // With the editor open but no learning window listening, MIDI on the audio thread never waits
 // for the event lock, which the GUI thread holds while it handles its events.
-TEST_F(MIDIControllers, MIDINeverWaitsForTheEventLockWhileNoLearningWindowListens)
+TEST_F(YAudioEffectPluginControllersTest, MIDINeverWaitsForTheEventLockWhileNoLearningWindowListens)
 {
     LearnHook hook;
     YObject windows;
@@ -344,7 +344,7 @@ TEST_F(MIDIControllers, MIDINeverWaitsForTheEventLockWhileNoLearningWindowListen
 // With a learning window listening, MIDI on the audio thread still never waits for the event
 // lock the GUI thread holds: the pairs are kept and reach the window in order once it is free,
 // posted by the next block or the next event.
-TEST_F(MIDIControllers, LearnNotificationsNeverWaitForTheEventLockAndArriveInOrderLater)
+TEST_F(YAudioEffectPluginControllersTest, LearnNotificationsNeverWaitForTheEventLockAndArriveInOrderLater)
 {
     auto windowSystem = std::make_unique<RunningWindowSystem>();
     struct Recorder : YEventTarget
@@ -394,7 +394,7 @@ TEST_F(MIDIControllers, LearnNotificationsNeverWaitForTheEventLockAndArriveInOrd
 // A preset step from MIDI while a window system runs goes to the GUI thread; while the GUI
 // thread holds the event lock it is left for the next idle call instead of waiting, and the
 // steps left meanwhile add up: none is lost.
-TEST_F(MIDIControllers, APresetStepFromMIDINeverWaitsForTheEventLock)
+TEST_F(YAudioEffectPluginControllersTest, APresetStepFromMIDINeverWaitsForTheEventLock)
 {
     RunningWindowSystem windowSystem;
     adapter.presetSwitchTrigger.enabled = true;
@@ -422,7 +422,7 @@ TEST_F(MIDIControllers, APresetStepFromMIDINeverWaitsForTheEventLock)
 // Steps from MIDI and from the preset triggers on a fresh adapter, as an audio thread makes
 // them while a window system runs: nothing is allocated (the wake-up's room was made at
 // set-up), one wake-up waits for them all, and the GUI thread loads their sum at once.
-TEST_F(MIDIControllers, PresetStepsOnTheAudioThreadAllocateNothingAndAllReachTheGUIThread)
+TEST_F(YAudioEffectPluginControllersTest, PresetStepsOnTheAudioThreadAllocateNothingAndAllReachTheGUIThread)
 {
     folder.Write("home/.local/share/Korvanta/Testpresets.xml",
                  "<?xml version=\"1.0\" encoding=\"utf-8\"?><Testpresets>"
@@ -453,7 +453,7 @@ TEST_F(MIDIControllers, PresetStepsOnTheAudioThreadAllocateNothingAndAllReachThe
     EXPECT_EQ(adapter.presetManager.currentPresetIndex, 2);
 }
 
-TEST_F(MIDIControllers, AttachingAControllerReusesOrTakesTheFirstFreeOne)
+TEST_F(YAudioEffectPluginControllersTest, AttachingAControllerReusesOrTakesTheFirstFreeOne)
 {
     LearnHook hook;
     YObject windows;
@@ -513,7 +513,7 @@ TEST_F(MIDIControllers, AttachingAControllerReusesOrTakesTheFirstFreeOne)
     YSetPluginEditorHook(nullptr);
 }
 
-TEST_F(MIDIControllers, FreeControllersArePreparedForTheNamedMultiParameters)
+TEST_F(YAudioEffectPluginControllersTest, FreeControllersArePreparedForTheNamedMultiParameters)
 {
     // Named: 1, 3 and 4. Controller 2 is in use and keeps its assignment; it still takes its
     // turn, so multiparameter 4 goes to controller 3.
@@ -559,7 +559,7 @@ TEST_F(MIDIControllers, FreeControllersArePreparedForTheNamedMultiParameters)
     EXPECT_TRUE(adapter.controllers[4].parameterName.IsEmpty());
 }
 
-TEST_F(MIDIControllers, StoredControllersRoundTripAndAreClampedOnReading)
+TEST_F(YAudioEffectPluginControllersTest, StoredControllersRoundTripAndAreClampedOnReading)
 {
     Controller& cc = Attach(3, 74, a);
     cc.Channel = 16;
@@ -665,7 +665,7 @@ TEST_F(MIDIControllers, StoredControllersRoundTripAndAreClampedOnReading)
     }
 }
 
-TEST_F(MIDIControllers, TheHostSeesEveryControllerSettingByName)
+TEST_F(YAudioEffectPluginControllersTest, TheHostSeesEveryControllerSettingByName)
 {
     std::vector<std::string> names;
     for (int32_t i = 0; i < adapter.GetParameterCount(); ++i)
@@ -685,7 +685,7 @@ TEST_F(MIDIControllers, TheHostSeesEveryControllerSettingByName)
     EXPECT_TRUE(adapter.controllers[1].IsEnabled());
 }
 
-TEST_F(MIDIControllers, TheSettingsWindowsFieldsShowAndParseInTheTargetsUnits)
+TEST_F(YAudioEffectPluginControllersTest, TheSettingsWindowsFieldsShowAndParseInTheTargetsUnits)
 {
     Controller& cc = Attach(0, 1, a);
     double field = 0.25;

@@ -123,7 +123,7 @@ using Message = std::array<uint8_t, 3>;
 // Raw channel messages with the meaning the MIDI standard gives them: the status byte's high
 // nibble the kind, its low nibble the channel, data bytes of 7 bits, pitch bend's 14 bits with
 // the least significant byte first, a note-on of velocity 0 a note-off.
-TEST(MIDIProcessor, DecodesRawChannelMessages)
+TEST(YMIDIProcessorTest, DecodesRawChannelMessages)
 {
     struct Case
     {
@@ -216,7 +216,7 @@ TEST(MIDIProcessor, DecodesRawChannelMessages)
     }
 }
 
-TEST(MIDIProcessor, KeepsTheLastVolumePanAndPitchBend)
+TEST(YMIDIProcessorTest, KeepsTheLastVolumePanAndPitchBend)
 {
     Recorder midi;
     EXPECT_EQ(midi.volume, 0.5);
@@ -228,7 +228,7 @@ TEST(MIDIProcessor, KeepsTheLastVolumePanAndPitchBend)
     EXPECT_EQ(midi.pitchBend, -1);
 }
 
-TEST(MIDIProcessor, EventsTakeTheOffsetLessOneAndTheirMusicalTime)
+TEST(YMIDIProcessorTest, EventsTakeTheOffsetLessOneAndTheirMusicalTime)
 {
     Recorder midi;
     midi.position = 8;
@@ -241,7 +241,7 @@ TEST(MIDIProcessor, EventsTakeTheOffsetLessOneAndTheirMusicalTime)
     EXPECT_EQ(midi.times[0], 8);
 }
 
-TEST(MIDIProcessor, TheSustainPedalHoldsNoteOffsUntilItGoesUp)
+TEST(YMIDIProcessorTest, TheSustainPedalHoldsNoteOffsUntilItGoesUp)
 {
     Recorder midi;
     midi.Send({0xB0, 64, 127});
@@ -271,7 +271,7 @@ TEST(MIDIProcessor, TheSustainPedalHoldsNoteOffsUntilItGoesUp)
 // under it on another channel and released after it went up owes no note-off any more. Once
 // such a debt outlived the note, the next pedal took the held count below zero and the next
 // all-notes-off sent four billion note-offs on the audio thread.
-TEST(MIDIProcessor, ANoteReleasedAfterThePedalWentUpOnAnotherChannelOwesNothing)
+TEST(YMIDIProcessorTest, ANoteReleasedAfterThePedalWentUpOnAnotherChannelOwesNothing)
 {
     Recorder midi;
     midi.Send({0xB2, 64, 127});
@@ -292,7 +292,7 @@ TEST(MIDIProcessor, ANoteReleasedAfterThePedalWentUpOnAnotherChannelOwesNothing)
     EXPECT_EQ(midi.channelHeldCounts[0], 0u);
 }
 
-TEST(MIDIProcessor, EveryNoteOnNeedsItsOwnNoteOff)
+TEST(YMIDIProcessorTest, EveryNoteOnNeedsItsOwnNoteOff)
 {
     Recorder midi;
     midi.Send({0x90, 60, 100});
@@ -307,7 +307,7 @@ TEST(MIDIProcessor, EveryNoteOnNeedsItsOwnNoteOff)
     EXPECT_EQ(midi.channelHeldCounts[0], 1u);
 }
 
-TEST(MIDIProcessor, AllNotesOffReleasesEveryRowWithOneNoteOffPerHeldInstance)
+TEST(YMIDIProcessorTest, AllNotesOffReleasesEveryRowWithOneNoteOffPerHeldInstance)
 {
     Recorder midi;
     for (uint8_t channel : {0, 15, 16})
@@ -332,7 +332,7 @@ TEST(MIDIProcessor, AllNotesOffReleasesEveryRowWithOneNoteOffPerHeldInstance)
     EXPECT_EQ(midi.sustainedCounts[16][9], 0u);
 }
 
-TEST(MIDIProcessor, ANoteEventBeyondTheRowsIsDropped)
+TEST(YMIDIProcessorTest, ANoteEventBeyondTheRowsIsDropped)
 {
     Recorder midi;
     YMIDINoteEvent event;
@@ -346,7 +346,7 @@ TEST(MIDIProcessor, ANoteEventBeyondTheRowsIsDropped)
     EXPECT_TRUE(midi.calls.empty());
 }
 
-TEST(MIDIProcessor, ListenersTakeOnlyTheirChannelsButEveryAllNotesOff)
+TEST(YMIDIProcessorTest, ListenersTakeOnlyTheirChannelsButEveryAllNotesOff)
 {
     Recorder midi;
     Recorder listener;
@@ -373,7 +373,7 @@ TEST(MIDIProcessor, ListenersTakeOnlyTheirChannelsButEveryAllNotesOff)
     EXPECT_EQ(disabled.calls.back(), Typed("PitchBend", 4, 0, 8192 / 8191.5 - 1));
 }
 
-TEST(MIDIProcessor, AFailingOperationEndsTheEventAsNotHandled)
+TEST(YMIDIProcessorTest, AFailingOperationEndsTheEventAsNotHandled)
 {
     Recorder midi;
     midi.throwOnVolume = true;
@@ -383,7 +383,7 @@ TEST(MIDIProcessor, AFailingOperationEndsTheEventAsNotHandled)
     EXPECT_FALSE(midi.ProcessMIDIEvent(0, nullptr));
 }
 
-TEST(MIDIProcessor, GeneratesNoteMessagesWithinTheirByteRanges)
+TEST(YMIDIProcessorTest, GeneratesNoteMessagesWithinTheirByteRanges)
 {
     struct Case
     {

@@ -15,7 +15,7 @@ struct RecordingHook : YPluginEditorHook
     std::vector<YObject*> invalidated;
 };
 
-TEST(PluginEditorHook, DoesNothingWithoutAWindowSystem)
+TEST(YPluginEditorHookTest, DoesNothingWithoutAWindowSystem)
 {
     RecordingHook hook;
     YObject display;

@@ -80,7 +80,7 @@ void ExpectSwitchTextsRead(YAudioPlugin::AutomationAdapter& adapter)
 
 } // namespace
 
-TEST(ParameterAdapters, FloatValuesFollowTheScaleBothWays)
+TEST(YPluginParameterAdaptersTest, FloatValuesFollowTheScaleBothWays)
 {
     struct Case
     {
@@ -107,7 +107,7 @@ TEST(ParameterAdapters, FloatValuesFollowTheScaleBothWays)
     EXPECT_DOUBLE_EQ(gain.adapter.GetParameterDefaultValue(0), 0.5);
 }
 
-TEST(ParameterAdapters, IntegersAndItemsRoundHalvesUpward)
+TEST(YPluginParameterAdaptersTest, IntegersAndItemsRoundHalvesUpward)
 {
     struct Case
     {
@@ -139,7 +139,7 @@ TEST(ParameterAdapters, IntegersAndItemsRoundHalvesUpward)
     EXPECT_DOUBLE_EQ(bound.adapter.GetParameterDefaultValue(0), 0.5);
 }
 
-TEST(ParameterAdapters, TextsAndParsingLeaveTheRecordAlone)
+TEST(YPluginParameterAdaptersTest, TextsAndParsingLeaveTheRecordAlone)
 {
     Bound<FloatAdapter> plain(FloatRecord(0, 10, 0));
     plain.adapter.SetParameter(0, 0.25, true);
@@ -183,7 +183,7 @@ TEST(ParameterAdapters, TextsAndParsingLeaveTheRecordAlone)
     EXPECT_EQ(Ascii(toggle.adapter.GetParameterValueName(0)), "On");
 }
 
-TEST(ParameterAdapters, InterpolationWritesTheInterpolationValueOnly)
+TEST(YPluginParameterAdaptersTest, InterpolationWritesTheInterpolationValueOnly)
 {
     Bound<FloatAdapter> bound(FloatRecord(0, 10, 0));
     bound.record.flags |= YPluginParameterRecord::Interpolated;
@@ -200,7 +200,7 @@ TEST(ParameterAdapters, InterpolationWritesTheInterpolationValueOnly)
     EXPECT_DOUBLE_EQ(bound.record.floating.value, 7.0);
 }
 
-TEST(ParameterAdapters, NotifyTheEffectAndTheEditorUnlessAskedNotTo)
+TEST(YPluginParameterAdaptersTest, NotifyTheEffectAndTheEditorUnlessAskedNotTo)
 {
     TestAudioPlugin plugin;
     YObject* editor = nullptr;
@@ -219,7 +219,7 @@ TEST(ParameterAdapters, NotifyTheEffectAndTheEditorUnlessAskedNotTo)
     EXPECT_TRUE(plugin.HasPendingEditorUpdates());
 }
 
-TEST(ParameterAdapters, GroupSwitchesWriteTheGroupsByte)
+TEST(YPluginParameterAdaptersTest, GroupSwitchesWriteTheGroupsByte)
 {
     int8_t group = 0;
     YPluginParameterRecord record;
@@ -235,7 +235,7 @@ TEST(ParameterAdapters, GroupSwitchesWriteTheGroupsByte)
     EXPECT_EQ(group, 0);
 }
 
-TEST(ParameterAdapters, GroupPathsJoinTheNamePartsWithDashes)
+TEST(YPluginParameterAdaptersTest, GroupPathsJoinTheNamePartsWithDashes)
 {
     ParameterMainBase adapter;
     adapter.groupPath = YString::FromLiteral("Equalizer");
@@ -246,7 +246,7 @@ TEST(ParameterAdapters, GroupPathsJoinTheNamePartsWithDashes)
     EXPECT_EQ(Ascii(adapter.GetParameterGroupPath(0)), "Band 1 - Gain - Bands");
 }
 
-TEST(ParameterAdapters, TheTableKeepsBucketsInIndexOrderLaterEqualsFirst)
+TEST(YPluginParameterAdaptersTest, TheTableKeepsBucketsInIndexOrderLaterEqualsFirst)
 {
     YParameterAdapterTable table;
     ParameterMainBase a, b, c, d;

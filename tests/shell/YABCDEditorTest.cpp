@@ -39,14 +39,14 @@ private:
     YMorphDialog& m_frame;
 };
 
-class ABCDEditorTest : public ShellEditorTest
+class YABCDEditorTest : public ShellEditorTest
 {
 protected:
     // Slots A to D blend parameter 1 with x and parameter 2 with y.
     static constexpr int32_t XParameter = 1;
     static constexpr int32_t YParameter = 2;
 
-    ABCDEditorTest()
+    YABCDEditorTest()
     {
         Open();
         for (int32_t slot = 3; slot >= 0; --slot)
@@ -58,7 +58,7 @@ protected:
         scripted = std::make_unique<ScriptedMorph>(*Frame());
         shell->morphDialog = scripted.get();
     }
-    ~ABCDEditorTest() override
+    ~YABCDEditorTest() override
     {
         if (shell != nullptr && shell->morphDialog == scripted.get())
             shell->morphDialog = Frame();
@@ -114,7 +114,7 @@ protected:
     std::unique_ptr<ScriptedMorph> scripted;
 };
 
-TEST_F(ABCDEditorTest, ThePointSitsOnTheSquareAtItsPosition)
+TEST_F(YABCDEditorTest, ThePointSitsOnTheSquareAtItsPosition)
 {
     Morph(
         [&](YABCDEditor& window, YKorvantaAudioEffectPlugin::ABCDMorph& morph)
@@ -143,7 +143,7 @@ TEST_F(ABCDEditorTest, ThePointSitsOnTheSquareAtItsPosition)
         });
 }
 
-TEST_F(ABCDEditorTest, TheCursorShowsWhereThePointCanBeTaken)
+TEST_F(YABCDEditorTest, TheCursorShowsWhereThePointCanBeTaken)
 {
     Morph(
         [&](YABCDEditor& window, YKorvantaAudioEffectPlugin::ABCDMorph& morph)
@@ -165,7 +165,7 @@ TEST_F(ABCDEditorTest, TheCursorShowsWhereThePointCanBeTaken)
         });
 }
 
-TEST_F(ABCDEditorTest, PressesAndDragsMoveThePointAndBlendAtOnce)
+TEST_F(YABCDEditorTest, PressesAndDragsMoveThePointAndBlendAtOnce)
 {
     Morph(
         [&](YABCDEditor& window, YKorvantaAudioEffectPlugin::ABCDMorph& morph)
@@ -215,7 +215,7 @@ TEST_F(ABCDEditorTest, PressesAndDragsMoveThePointAndBlendAtOnce)
     EXPECT_NEAR(shell->GetParameter(XParameter), 0.0, 1e-6) << "Cancel gives A back";
 }
 
-TEST_F(ABCDEditorTest, DraggedPastEachCornerThePointGivesThatSlotsSettings)
+TEST_F(YABCDEditorTest, DraggedPastEachCornerThePointGivesThatSlotsSettings)
 {
     // Slot s holds x = s % 2 and y = s / 2: at a corner the blend is that slot alone. The
     // user drags the point out past each corner in turn, each time taking it again.
@@ -257,7 +257,7 @@ TEST_F(ABCDEditorTest, DraggedPastEachCornerThePointGivesThatSlotsSettings)
         });
 }
 
-TEST_F(ABCDEditorTest, TheSquareIsDrawnWithItsCornersAndThePoint)
+TEST_F(YABCDEditorTest, TheSquareIsDrawnWithItsCornersAndThePoint)
 {
     Morph(
         [&](YABCDEditor& window, YKorvantaAudioEffectPlugin::ABCDMorph& morph)
@@ -298,7 +298,7 @@ TEST_F(ABCDEditorTest, TheSquareIsDrawnWithItsCornersAndThePoint)
         });
 }
 
-TEST_F(ABCDEditorTest, OkWithSlotCCurrentAsksAndYesKeepsTheBlendInE)
+TEST_F(YABCDEditorTest, OkWithSlotCCurrentAsksAndYesKeepsTheBlendInE)
 {
     shell->SelectSlot(2);
     ASSERT_EQ(shell->currentSlot, 2);
@@ -339,7 +339,7 @@ TEST_F(ABCDEditorTest, OkWithSlotCCurrentAsksAndYesKeepsTheBlendInE)
 
 // "Morph" in the bar returns with the morph's window shown and the host's loop turning. The point dragged to the middle blends at once; OK on slot C then
 // asks, from the loop, whether E takes the blend, and Yes moves it there.
-TEST_F(ABCDEditorTest, MorphReturnsWithItsWindowShownAndOkThenAsksWhetherETakesTheBlend)
+TEST_F(YABCDEditorTest, MorphReturnsWithItsWindowShownAndOkThenAsksWhetherETakesTheBlend)
 {
     shell->morphDialog = Frame();
     ClickSlot(2);

@@ -20,15 +20,15 @@ namespace
 
 using Target = YAudioEffectPluginMultiParameterParameter;
 
-class MultiParameterCommandsTest : public ShellEditorTest
+class YMultiParameterCommandsTest : public ShellEditorTest
 {
 protected:
-    MultiParameterCommandsTest() : ShellEditorTest(&AdapterTestEffectInterface)
+    YMultiParameterCommandsTest() : ShellEditorTest(&AdapterTestEffectInterface)
     {
         gain = Index("Gain");
         other = Index("Other");
     }
-    ~MultiParameterCommandsTest() override
+    ~YMultiParameterCommandsTest() override
     {
         window.reset();
         Run();
@@ -114,7 +114,7 @@ float Letters(int32_t target, int32_t bank)
     return (bank + 1) * 0.1f * (target == 0 ? 1.0f : 0.1f);
 }
 
-TEST_F(MultiParameterCommandsTest, TheBankCommandsMoveTheValuesAndThePosition)
+TEST_F(YMultiParameterCommandsTest, TheBankCommandsMoveTheValuesAndThePosition)
 {
     enum Act
     {
@@ -166,7 +166,7 @@ TEST_F(MultiParameterCommandsTest, TheBankCommandsMoveTheValuesAndThePosition)
     }
 }
 
-TEST_F(MultiParameterCommandsTest, TheModeShowsItsPageAndTheBanksRows)
+TEST_F(YMultiParameterCommandsTest, TheModeShowsItsPageAndTheBanksRows)
 {
     SetBanks(3, &Letters);
     Multi().Mode = YMultiParameterModeNormal;
@@ -179,7 +179,7 @@ TEST_F(MultiParameterCommandsTest, TheModeShowsItsPageAndTheBanksRows)
     EXPECT_FALSE(window->GetSwitchTimeTracker()->Flags().Enabled());
 }
 
-TEST_F(MultiParameterCommandsTest, NameAndDefaultAreTakenOver)
+TEST_F(YMultiParameterCommandsTest, NameAndDefaultAreTakenOver)
 {
     SetBanks(4, &Letters);
     Multi().valueRecord.floating.value = 0.4;
@@ -197,7 +197,7 @@ TEST_F(MultiParameterCommandsTest, NameAndDefaultAreTakenOver)
     EXPECT_EQ(host.automation.size(), sent);
 }
 
-TEST_F(MultiParameterCommandsTest, AutoGainMeasuresEveryBankAndStoresItsCorrection)
+TEST_F(YMultiParameterCommandsTest, AutoGainMeasuresEveryBankAndStoresItsCorrection)
 {
     SetBanks(3,
              [](int32_t target, int32_t bank) { return target == 0 ? 0.2f * (bank + 1) : 0.5f; });
@@ -234,7 +234,7 @@ TEST_F(MultiParameterCommandsTest, AutoGainMeasuresEveryBankAndStoresItsCorrecti
 namespace
 {
 
-TEST_F(MultiParameterCommandsTest, ASwitchButtonStartsTheRampAndTellsTheHost)
+TEST_F(YMultiParameterCommandsTest, ASwitchButtonStartsTheRampAndTellsTheHost)
 {
     Multi().Mode = YMultiParameterModeSwitch;
     Multi().Name = "Sweep";

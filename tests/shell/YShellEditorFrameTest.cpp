@@ -23,7 +23,7 @@ std::vector<std::string> CaptionNames(const YControl* control)
     return names;
 }
 
-class ShellEditorFrameTest : public ShellEditorTest
+class YShellEditorFrameTest : public ShellEditorTest
 {
 protected:
     std::vector<std::string> BarNames() const
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(ShellEditorFrameTest, TheFrameHasTheCaptionItsButtonsAndTheBarInOrder)
+TEST_F(YShellEditorFrameTest, TheFrameHasTheCaptionItsButtonsAndTheBarInOrder)
 {
     WriteDocumentation("Vellumbra", "The product's help.");
     WriteDocumentation("FChannelMode", "Channel mode help.");
@@ -129,7 +129,7 @@ TEST_F(ShellEditorFrameTest, TheFrameHasTheCaptionItsButtonsAndTheBarInOrder)
     }
 }
 
-TEST_F(ShellEditorFrameTest, OpeningSetsTheExchangeSettingUp)
+TEST_F(YShellEditorFrameTest, OpeningSetsTheExchangeSettingUp)
 {
     Open();
     EXPECT_EQ(PluginConfigurationValue("OnlinePresetExchange"), "0") << "written when missing";
@@ -141,7 +141,7 @@ TEST_F(ShellEditorFrameTest, OpeningSetsTheExchangeSettingUp)
               "http://127.0.0.1:8124/yonlinepresetexchange.php");
 }
 
-TEST_F(ShellEditorFrameTest, AStyleFolderWithoutStylesKeepsTheInstalledStyle)
+TEST_F(YShellEditorFrameTest, AStyleFolderWithoutStylesKeepsTheInstalledStyle)
 {
     const std::string styles =
         Ascii(YFile::CombinePath(YFile::GetSystemPath(YFile::UserData), "YTexturedStyles"));
@@ -181,7 +181,7 @@ TEST_F(ShellEditorFrameTest, AStyleFolderWithoutStylesKeepsTheInstalledStyle)
 // The style the library brings and the installed Default.yrf are one style: without Style.cfg
 // the editor looks the same whichever of the two it is drawn in, in the colours the style was
 // made with (the fixture's style is the built file read without settings).
-TEST_F(ShellEditorFrameTest, WithoutStyleCfgTheInstalledFileAndTheBuiltInStyleLookTheSame)
+TEST_F(YShellEditorFrameTest, WithoutStyleCfgTheInstalledFileAndTheBuiltInStyleLookTheSame)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style was not built";
@@ -223,7 +223,7 @@ TEST_F(ShellEditorFrameTest, WithoutStyleCfgTheInstalledFileAndTheBuiltInStyleLo
     EXPECT_TRUE(shots[0] == shots[1]) << "the two styles draw the editor differently";
 }
 
-TEST_F(ShellEditorFrameTest, ReopeningShowsTheCurrentSlotAndAClosedEditorIsNotTouched)
+TEST_F(YShellEditorFrameTest, ReopeningShowsTheCurrentSlotAndAClosedEditorIsNotTouched)
 {
     Open();
     ClickSlot(2);
@@ -249,7 +249,7 @@ TEST_F(ShellEditorFrameTest, ReopeningShowsTheCurrentSlotAndAClosedEditorIsNotTo
     EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 4);
 }
 
-TEST_F(ShellEditorFrameTest, TheBarsControlsReachThePlugin)
+TEST_F(YShellEditorFrameTest, TheBarsControlsReachThePlugin)
 {
     Open();
     // Upsampling one step up.

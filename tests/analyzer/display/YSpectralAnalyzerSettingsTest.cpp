@@ -71,13 +71,13 @@ YControl* Find(YControl& root, const std::string& name)
 // The analyzer with its display half and graph editor in a live window, applied at
 // 44.1 kHz; the settings window opens over it as the control panel opens it, shown
 // modeless so that the test can drive it.
-class SettingsWindowTest : public LiveTest
+class YSpectralAnalyzerSettingsTest : public LiveTest
 {
 protected:
     // Tall enough for the editor as it lays out: its plot keeps a height of at least 300
     // with the x zoomer below it.
-    SettingsWindowTest() : window(&graphStyle, YSize{640, 368}) {}
-    ~SettingsWindowTest() override
+    YSpectralAnalyzerSettingsTest() : window(&graphStyle, YSize{640, 368}) {}
+    ~YSpectralAnalyzerSettingsTest() override
     {
         settings.reset();
         Run();
@@ -242,7 +242,7 @@ protected:
     int64_t fed = 0;
 };
 
-TEST_F(SettingsWindowTest, TheShortAndFullFormsHoldTheirControls)
+TEST_F(YSpectralAnalyzerSettingsTest, TheShortAndFullFormsHoldTheirControls)
 {
     const struct
     {
@@ -277,7 +277,7 @@ TEST_F(SettingsWindowTest, TheShortAndFullFormsHoldTheirControls)
     }
 }
 
-TEST_F(SettingsWindowTest, EachControlMovedOneStepReachesTheAnalyzer)
+TEST_F(YSpectralAnalyzerSettingsTest, EachControlMovedOneStepReachesTheAnalyzer)
 {
     Open();
     Analyzer::Settings& s = analyzer->GetSettings();
@@ -341,7 +341,7 @@ void FlatCurveWithMiddlePoint(YEnvelope& curve)
     curve.Points.Add(new YEnvelope::Point(std::log10(20000.0), 0.0));
 }
 
-TEST_F(SettingsWindowTest, APrefilterDragWeightsTheDisplayWithoutSilencingABlock)
+TEST_F(YSpectralAnalyzerSettingsTest, APrefilterDragWeightsTheDisplayWithoutSilencingABlock)
 {
     // The effect's processing lock: the audio thread only tries it and skips the block when
     // it is held.
@@ -424,7 +424,7 @@ TEST_F(SettingsWindowTest, APrefilterDragWeightsTheDisplayWithoutSilencingABlock
         ASSERT_EQ(analyzer->GetPrefilterGain(i), 1.0f) << i;
 }
 
-TEST_F(SettingsWindowTest, PresetsOfBothKindsComeBackAsSaved)
+TEST_F(YSpectralAnalyzerSettingsTest, PresetsOfBothKindsComeBackAsSaved)
 {
     TestFolder folder;
     ScopedEnvironment env;
@@ -465,7 +465,7 @@ TEST_F(SettingsWindowTest, PresetsOfBothKindsComeBackAsSaved)
     EXPECT_EQ(s.GetSettingsPresets().GetPresetCount(), 1);
 }
 
-TEST_F(SettingsWindowTest, APresetLoadedOnAnotherThreadRefreshesTheWindowOnTheGuiThread)
+TEST_F(YSpectralAnalyzerSettingsTest, APresetLoadedOnAnotherThreadRefreshesTheWindowOnTheGuiThread)
 {
     // A preset of the record with peak detection at half, then turned off in the window.
     analyzer->SetPeakDetection(0.5, -30.0);
@@ -486,7 +486,7 @@ TEST_F(SettingsWindowTest, APresetLoadedOnAnotherThreadRefreshesTheWindowOnTheGu
     EXPECT_EQ(DisplayText("PeakDetectionThreshold"), "-30.00 dB");
 }
 
-TEST_F(SettingsWindowTest, AppearanceGroupsFollowTheirCurves)
+TEST_F(YSpectralAnalyzerSettingsTest, AppearanceGroupsFollowTheirCurves)
 {
     yanalyzertest::TestClipboard clipboard;
     Analyzer::Settings& s = analyzer->GetSettings();
@@ -555,7 +555,7 @@ TEST_F(SettingsWindowTest, AppearanceGroupsFollowTheirCurves)
 // each option group is documented as one section, so the help lists the first block's check
 // boxes and the copy and paste buttons, each once and in order; the other blocks' options
 // have no help and add nothing.
-TEST_F(SettingsWindowTest, F1OverTheAppearancePanelListsTheHelpOfItsOptionGroups)
+TEST_F(YSpectralAnalyzerSettingsTest, F1OverTheAppearancePanelListsTheHelpOfItsOptionGroups)
 {
     Settings& w = Open();
     YControl& appearance = Named("Appearance");
@@ -590,7 +590,7 @@ TEST_F(SettingsWindowTest, F1OverTheAppearancePanelListsTheHelpOfItsOptionGroups
                                  "<name><img icon=clipboardpaste> button</name>"});
 }
 
-TEST_F(SettingsWindowTest, ThePanelsSettingsButtonOpensTheWindowModally)
+TEST_F(YSpectralAnalyzerSettingsTest, ThePanelsSettingsButtonOpensTheWindowModally)
 {
     YControl& pause = *Find(*panel, "Pause");
     Click(pause);
@@ -626,7 +626,7 @@ TEST_F(SettingsWindowTest, ThePanelsSettingsButtonOpensTheWindowModally)
     EXPECT_EQ(display->GetSettingsWindow(), nullptr);
 }
 
-TEST_F(SettingsWindowTest, BothPagesForPeople)
+TEST_F(YSpectralAnalyzerSettingsTest, BothPagesForPeople)
 {
     FlatCurveWithMiddlePoint(analyzer->GetPrefilterCurve());
     analyzer->GetPrefilterCurve().Points[1]->Y = 6.0;
@@ -667,7 +667,7 @@ TEST_F(SettingsWindowTest, BothPagesForPeople)
 // dialog, OK): zero, negative, huge numbers and letters. Each setting stays a finite value in
 // its range, its field shows what the setting holds, the engine follows it, and the analysis
 // goes on with finite curves.
-TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
+TEST_F(YSpectralAnalyzerSettingsTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
 {
     YInstallDialogHooks();
     Settings& w = Open();
@@ -740,7 +740,7 @@ TEST_F(SettingsWindowTest, OddTextsTypedIntoTheFieldsKeepEachSettingInItsRange)
 // channel count and the rate, and the editor is made tiny and huge. After each change the analysis goes on with
 // finite curves and the sonogram keeps one row per pixel of the plot's height (when there is
 // a plot), its newest row showing the tone.
-TEST_F(SettingsWindowTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
+TEST_F(YSpectralAnalyzerSettingsTest, ChangesWhileTheSonogramRunsKeepItFollowingTheTone)
 {
     Click(*Find(*panel, "Sonogram"));
     Analyzer::Settings& s = analyzer->GetSettings();
@@ -902,7 +902,7 @@ namespace
 // host rates and channel counts; then closes the window and opens it again. Each setting stops
 // at its end and its field shows it, the FFT size and the overlap stop at theirs, the analysis
 // goes on with finite curves, and the reopened window shows what the settings hold.
-TEST_F(SettingsWindowTest, WheelAndDragPastTheEndsWhileAudioRunsStopAtTheEnds)
+TEST_F(YSpectralAnalyzerSettingsTest, WheelAndDragPastTheEndsWhileAudioRunsStopAtTheEnds)
 {
     struct Form
     {

@@ -85,10 +85,10 @@ const YColor OpaqueMap[5] = {YColor::FromRGBA(0, 0, 0, 255), YColor::FromRGBA(0,
 
 // A sonogram over an analyzer with the floor at -100 dB and an opaque colour map, painted
 // into a canvas of the editor's size as the editor paints its graphs.
-class SonogramTest : public GraphEditorTest
+class YSpectralAnalyzerSonogramTest : public GraphEditorTest
 {
 protected:
-    SonogramTest()
+    YSpectralAnalyzerSonogramTest()
     {
         analyzer.SetDisplayFloor(Floor);
         std::copy(OpaqueMap, OpaqueMap + 5, analyzer.GetSettings().scaleColors);
@@ -151,7 +151,7 @@ protected:
     std::unique_ptr<GraphCanvas> canvas;
 };
 
-TEST_F(SonogramTest, BlocksBeforeTheFirstPaintAreIgnoredThenEachScrollsTheHistoryUp)
+TEST_F(YSpectralAnalyzerSonogramTest, BlocksBeforeTheFirstPaintAreIgnoredThenEachScrollsTheHistoryUp)
 {
     MakePlot(200, 100);
     Blocks(5);
@@ -177,7 +177,7 @@ TEST_F(SonogramTest, BlocksBeforeTheFirstPaintAreIgnoredThenEachScrollsTheHistor
     EXPECT_EQ(sonogram.GetDroppedBlocks(), 0);
 }
 
-TEST_F(SonogramTest, ABlocksRowShowsItsLevelsOnTheMapOrInTheGraphsOwnColour)
+TEST_F(YSpectralAnalyzerSonogramTest, ABlocksRowShowsItsLevelsOnTheMapOrInTheGraphsOwnColour)
 {
     MakePlot(300, 20);
     const YColor own = YColor::FromRGBA(40, 200, 90, 200);
@@ -220,7 +220,7 @@ TEST_F(SonogramTest, ABlocksRowShowsItsLevelsOnTheMapOrInTheGraphsOwnColour)
     }
 }
 
-TEST_F(SonogramTest, ResizingKeepsTheLowerRingEntriesAndRestartsAtRowZero)
+TEST_F(YSpectralAnalyzerSonogramTest, ResizingKeepsTheLowerRingEntriesAndRestartsAtRowZero)
 {
     MakePlot(200, 100);
     Paint();
@@ -244,7 +244,7 @@ TEST_F(SonogramTest, ResizingKeepsTheLowerRingEntriesAndRestartsAtRowZero)
 // A user widens or narrows the editor: the history already shown is rendered again across
 // the new plot, so that each row's frequencies stay under the axis's, and the newest row
 // keeps its place at the bottom.
-TEST_F(SonogramTest, AWidthChangeRendersTheHistoryAcrossTheNewPlot)
+TEST_F(YSpectralAnalyzerSonogramTest, AWidthChangeRendersTheHistoryAcrossTheNewPlot)
 {
     struct Case
     {
@@ -292,7 +292,7 @@ TEST_F(SonogramTest, AWidthChangeRendersTheHistoryAcrossTheNewPlot)
     }
 }
 
-TEST_F(SonogramTest, ChangedDisplaySettingsRenderEveryRowAgain)
+TEST_F(YSpectralAnalyzerSonogramTest, ChangedDisplaySettingsRenderEveryRowAgain)
 {
     MakePlot(200, 40);
     Paint();
@@ -342,7 +342,7 @@ TEST_F(SonogramTest, ChangedDisplaySettingsRenderEveryRowAgain)
     }
 }
 
-TEST_F(SonogramTest, BlocksBeyondThePoolBetweenTwoPaintsAreDroppedAndCounted)
+TEST_F(YSpectralAnalyzerSonogramTest, BlocksBeyondThePoolBetweenTwoPaintsAreDroppedAndCounted)
 {
     struct Case
     {
@@ -373,7 +373,7 @@ TEST_F(SonogramTest, BlocksBeyondThePoolBetweenTwoPaintsAreDroppedAndCounted)
     }
 }
 
-TEST_F(SonogramTest, RowListsFollowTheAreasHeight)
+TEST_F(YSpectralAnalyzerSonogramTest, RowListsFollowTheAreasHeight)
 {
     struct Case
     {
@@ -446,7 +446,7 @@ bool EndsWithin(std::future<void>& task, std::chrono::milliseconds limit)
     return task.wait_for(limit) == std::future_status::ready;
 }
 
-TEST_F(SonogramTest, ABlockNeverWaitsAllocatesOrThrowsOnTheAudioThread)
+TEST_F(YSpectralAnalyzerSonogramTest, ABlockNeverWaitsAllocatesOrThrowsOnTheAudioThread)
 {
     // The real engine feeding a live sonogram, as the analyzer wires it.
     Analyzer::ProcessorSettings settings;
@@ -513,7 +513,7 @@ TEST_F(SonogramTest, ABlockNeverWaitsAllocatesOrThrowsOnTheAudioThread)
     analyzer.Feed(channels, 4800, 1);
 }
 
-TEST_F(SonogramTest, ClearRequestsFromAnotherThreadAreServedByThePaints)
+TEST_F(YSpectralAnalyzerSonogramTest, ClearRequestsFromAnotherThreadAreServedByThePaints)
 {
     MakePlot(60, 4);
     Paint();
@@ -551,7 +551,7 @@ TEST_F(SonogramTest, ClearRequestsFromAnotherThreadAreServedByThePaints)
     EXPECT_GT(BlockOf(sonogram.GetRing()[0]), 0);
 }
 
-TEST_F(SonogramTest, SweepPicture)
+TEST_F(YSpectralAnalyzerSonogramTest, SweepPicture)
 {
     YFont readable;
     LoadByPath(readable, DejaVuSansPath);

@@ -82,14 +82,14 @@ private:
     YPresetGUIHook* m_previous;
 };
 
-class AreaSettingsTest : public LiveTest
+class YAreasEditorTest : public LiveTest
 {
 protected:
-    AreaSettingsTest() : owner(&style, YSize{200, 100}, "Equalizer"), graph(&areas)
+    YAreasEditorTest() : owner(&style, YSize{200, 100}, "Equalizer"), graph(&areas)
     {
         env.Set("XDG_DATA_HOME", folder.Path("data").c_str());
     }
-    ~AreaSettingsTest() override
+    ~YAreasEditorTest() override
     {
         delete editor;
         editor = nullptr;
@@ -217,7 +217,7 @@ protected:
     ChangeNotes changes; // the owner's handler, which repaints the equalizer display
 };
 
-TEST_F(AreaSettingsTest, AddTypeAndDeleteWorkOnTheModelsAreas)
+TEST_F(YAreasEditorTest, AddTypeAndDeleteWorkOnTheModelsAreas)
 {
     YFrequencyAreasEditor& e = Open();
     EXPECT_EQ(Ascii(e.GetCaption()), "Area settings");
@@ -302,7 +302,7 @@ TEST_F(AreaSettingsTest, AddTypeAndDeleteWorkOnTheModelsAreas)
     EXPECT_EQ(Ascii(first.name), "Bass");
 }
 
-TEST_F(AreaSettingsTest, EveryControlWritesStraightIntoTheModelAndTellsTheOwner)
+TEST_F(YAreasEditorTest, EveryControlWritesStraightIntoTheModelAndTellsTheOwner)
 {
     Item& low = AddArea("Low", 40.0, 200.0);
     Item& high = AddArea("High", 2000.0, 8000.0, 2);
@@ -401,7 +401,7 @@ TEST_F(AreaSettingsTest, EveryControlWritesStraightIntoTheModelAndTellsTheOwner)
 
 // Presets hold whole sets of areas; a preset saved through its file comes back over changed
 // areas, and one without "MaximizeRows" turns it off.
-TEST_F(AreaSettingsTest, PresetsReplaceAllAreasAndTheRowSettings)
+TEST_F(YAreasEditorTest, PresetsReplaceAllAreasAndTheRowSettings)
 {
     AddArea("Low", 40.0, 200.0);
     AddArea("High", 2000.0, 8000.0, 2).height = 3;
@@ -452,7 +452,7 @@ TEST_F(AreaSettingsTest, PresetsReplaceAllAreasAndTheRowSettings)
 
 // A host's state read on its own thread replaces the areas the window shows: the window
 // rebinds to the new ones before the old ones go, and the controls keep working.
-TEST_F(AreaSettingsTest, AStateReadOnTheHostsThreadWhileAnAreaIsShown)
+TEST_F(YAreasEditorTest, AStateReadOnTheHostsThreadWhileAnAreaIsShown)
 {
     AddArea("Old", 100.0, 1000.0);
     YFrequencyAreasEditor& e = Open();
@@ -486,7 +486,7 @@ TEST_F(AreaSettingsTest, AStateReadOnTheHostsThreadWhileAnAreaIsShown)
 // The host's thread reads state after state (each replacing every area) while the list keeps
 // painting on the GUI thread: the list paints only areas that are alive, and once the window
 // hears of the last read it shows exactly that read's areas.
-TEST_F(AreaSettingsTest, TheListPaintsWhileTheHostsThreadReplacesTheAreas)
+TEST_F(YAreasEditorTest, TheListPaintsWhileTheHostsThreadReplacesTheAreas)
 {
     AddArea("Old", 100.0, 1000.0);
     AddArea("Older", 1000.0, 5000.0);
@@ -534,7 +534,7 @@ TEST_F(AreaSettingsTest, TheListPaintsWhileTheHostsThreadReplacesTheAreas)
 }
 
 // A drag in the list reorders the model's areas, which the list shows through its own copy.
-TEST_F(AreaSettingsTest, DraggingARowReordersTheModelsAreas)
+TEST_F(YAreasEditorTest, DraggingARowReordersTheModelsAreas)
 {
     Item& a = AddArea("A", 100.0, 200.0);
     Item& b = AddArea("B", 200.0, 300.0);
@@ -551,7 +551,7 @@ TEST_F(AreaSettingsTest, DraggingARowReordersTheModelsAreas)
     EXPECT_EQ(e.GetList()->GetItem(0), &b);
 }
 
-TEST_F(AreaSettingsTest, TheWindowShowingAnAreaForPeople)
+TEST_F(YAreasEditorTest, TheWindowShowingAnAreaForPeople)
 {
     AddArea("Bass", 60.0, 250.0).colour = YColor::FromRGBA(255, 128, 0, 160);
     AddArea("Mids", 250.0, 4000.0, 1).colour = YColor::FromRGBA(0, 200, 0, 160);
@@ -571,7 +571,7 @@ TEST_F(AreaSettingsTest, TheWindowShowingAnAreaForPeople)
 
 // Every tracker's value box holds the widest text its value's range can show: the text
 // measured at positions across the whole range is no wider than the box.
-TEST_F(AreaSettingsTest, EveryValueBoxHoldsTheWidestTextOfItsRange)
+TEST_F(YAreasEditorTest, EveryValueBoxHoldsTheWidestTextOfItsRange)
 {
     AddArea("Mids", 250.0, 4000.0);
     YFrequencyAreasEditor& e = Open();

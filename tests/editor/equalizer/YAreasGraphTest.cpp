@@ -18,11 +18,11 @@ using Item = YFrequencyAreas::Item;
 const double Low = std::log10(20.0);
 const double High = std::log10(20000.0);
 
-class AreasGraphTest : public GraphEditorPaintTest
+class YAreasGraphTest : public GraphEditorPaintTest
 {
 protected:
-    AreasGraphTest() : graphs(&effect.equalizer) { effect.Prepare(0); }
-    ~AreasGraphTest() override
+    YAreasGraphTest() : graphs(&effect.equalizer) { effect.Prepare(0); }
+    ~YAreasGraphTest() override
     {
         delete editor;
         editor = nullptr;
@@ -78,7 +78,7 @@ protected:
     YBitmap before; // the plot without areas
 };
 
-TEST_F(AreasGraphTest, RowsStackFromTheBaseAsTheRowSettingsSay)
+TEST_F(YAreasGraphTest, RowsStackFromTheBaseAsTheRowSettingsSay)
 {
     const struct
     {
@@ -180,7 +180,7 @@ TEST_F(AreasGraphTest, RowsStackFromTheBaseAsTheRowSettingsSay)
     }
 }
 
-TEST_F(AreasGraphTest, TheOutlineStandsOutOfTheFillAndTheNameIsCentred)
+TEST_F(YAreasGraphTest, TheOutlineStandsOutOfTheFillAndTheNameIsCentred)
 {
     YGraphEditor& e = Show();
     Areas().maximizeRows = false;
@@ -219,7 +219,7 @@ TEST_F(AreasGraphTest, TheOutlineStandsOutOfTheFillAndTheNameIsCentred)
     EXPECT_FALSE(ChangedWithin(before, left, right).IsEmpty());
 }
 
-TEST_F(AreasGraphTest, AreasBehindAResponseCurveForPeople)
+TEST_F(YAreasGraphTest, AreasBehindAResponseCurveForPeople)
 {
     effect.Prepare(1);
     yeqtest::SetEightBands(effect);

@@ -10,10 +10,10 @@
 
 namespace
 {
-class AutoListenTest : public GraphEditorTest
+class YAutoListenGraphTest : public GraphEditorTest
 {
 protected:
-    AutoListenTest() : listen(&effect.equalizer)
+    YAutoListenGraphTest() : listen(&effect.equalizer)
     {
         effect.Prepare(0);
         effect.SetBand(2, yeqtest::MakeBand(FilterType::Peak, 1000.0, 6.0, 1.0));
@@ -43,7 +43,7 @@ protected:
     YAutoListenGraph listen;
 };
 
-TEST_F(AutoListenTest, APressListensOnlyWithAutoListenOrShiftAndTheReleaseRestores)
+TEST_F(YAutoListenGraphTest, APressListensOnlyWithAutoListenOrShiftAndTheReleaseRestores)
 {
     YGraphEditor& e = Show();
     const YRectangle plot = e.GetPlotArea();

@@ -17,7 +17,7 @@ namespace
 {
 using namespace yeqtest;
 
-TEST(EqualizerCurve, IsTheMagnitudeTheProcessorAppliesInEveryMode)
+TEST(YEqShapeGraphTest, IsTheMagnitudeTheProcessorAppliesInEveryMode)
 {
     struct Case
     {
@@ -66,7 +66,7 @@ TEST(EqualizerCurve, IsTheMagnitudeTheProcessorAppliesInEveryMode)
 
 namespace
 {
-TEST(EqualizerCurve, FlatWithoutBandsDryWetPeakAndGainRange)
+TEST(YEqShapeGraphTest, FlatWithoutBandsDryWetPeakAndGainRange)
 {
     EqualizerEffect effect(Rate);
     effect.Prepare(2, 0.5);
@@ -99,7 +99,7 @@ TEST(EqualizerCurve, FlatWithoutBandsDryWetPeakAndGainRange)
     }
 }
 
-TEST(EqualizerCurve, TheCopyNeverWaitsAndKeepsThePreviousSetWhileARebuildRuns)
+TEST(YEqShapeGraphTest, TheCopyNeverWaitsAndKeepsThePreviousSetWhileARebuildRuns)
 {
     EqualizerEffect effect(Rate);
     effect.Prepare(0);
@@ -152,7 +152,7 @@ TEST(EqualizerCurve, TheCopyNeverWaitsAndKeepsThePreviousSetWhileARebuildRuns)
 // the curve gives the values it worked out before; every change of a band between two paints
 // shows at the next one, at the columns already shown too. The reference is the cookbook's
 // peak design, in the Normal mode.
-TEST(EqualizerCurve, EveryChangeBetweenPaintsShowsAtTheColumnsAlreadyShown)
+TEST(YEqShapeGraphTest, EveryChangeBetweenPaintsShowsAtTheColumnsAlreadyShown)
 {
     struct Step
     {
@@ -194,7 +194,7 @@ TEST(EqualizerCurve, EveryChangeBetweenPaintsShowsAtTheColumnsAlreadyShown)
 // processing thread is rebuilt for the audio at its next block, and a ramp's step reaches only
 // the filters; the curve shows the written band at once, the response the audio settles on,
 // in every mode. The reference is the cookbook's peak design.
-TEST(EqualizerCurve, ShowsTheWrittenBandsNotARampStepNorTheLastRebuild)
+TEST(YEqShapeGraphTest, ShowsTheWrittenBandsNotARampStepNorTheLastRebuild)
 {
     const double frequencies[] = {200.0, 1000.0, 3000.0};
     constexpr int32_t Gain = 3 * YEqualizerBase::ParametersPerBand + 2;

@@ -72,11 +72,11 @@ constexpr int32_t FirstParameter = 100;
 
 // The model's 8 bands in a graph of a 600 x 300 plot: 200 pixels a decade, 48 dB over the
 // height. Every band is an enabled peak at 0 dB, band i at 10^(1.5 + 0.35 i) Hz.
-class BandGraphTest : public GraphEditorPaintTest
+class YEqualizerBandGraphTest : public GraphEditorPaintTest
 {
 protected:
     // The window holds the editor around a 600-pixel plot whole.
-    BandGraphTest()
+    YEqualizerBandGraphTest()
         : GraphEditorPaintTest(YSize{660, 360}), log(effect.equalizer), host(log), controls(log),
           curve(&model())
     {
@@ -182,7 +182,7 @@ protected:
     YEqualizerCurveGraph curve;
 };
 
-TEST_F(BandGraphTest, PointDragsFollowTheModifiersAndStopAtTheRanges)
+TEST_F(YEqualizerBandGraphTest, PointDragsFollowTheModifiersAndStopAtTheRanges)
 {
     Show();
     const double decadesPerPixel = 3.0 / 599.0, dbPerPixel = 48.0 / 299.0;
@@ -225,7 +225,7 @@ TEST_F(BandGraphTest, PointDragsFollowTheModifiersAndStopAtTheRanges)
     EXPECT_EQ(band(7).x, YEqualizerBase::MaxFrequencyLog);
 }
 
-TEST_F(BandGraphTest, WidthDragsKeepThePointerInPlaceUnlessItCannotBeMoved)
+TEST_F(YEqualizerBandGraphTest, WidthDragsKeepThePointerInPlaceUnlessItCannotBeMoved)
 {
     Show();
     for (bool warpsFail : {false, true})
@@ -267,7 +267,7 @@ TEST_F(BandGraphTest, WidthDragsKeepThePointerInPlaceUnlessItCannotBeMoved)
     EXPECT_EQ(band(0).q, 1.0);
 }
 
-TEST_F(BandGraphTest, DynamicDragsRaiseTheDynamicGainUpwards)
+TEST_F(YEqualizerBandGraphTest, DynamicDragsRaiseTheDynamicGainUpwards)
 {
     graph.SetFlag(YEqualizerBandGraph::DynamicShownFlag, true);
     Show();
@@ -284,7 +284,7 @@ TEST_F(BandGraphTest, DynamicDragsRaiseTheDynamicGainUpwards)
     EXPECT_EQ(band(5).y, 0.0);
 }
 
-TEST_F(BandGraphTest, DoubleClicksToggleBandsAndBringTheNearestDisabledBackToTheMouse)
+TEST_F(YEqualizerBandGraphTest, DoubleClicksToggleBandsAndBringTheNearestDisabledBackToTheMouse)
 {
     Show();
     const YPoint p = PixelOf(6);
@@ -324,7 +324,7 @@ TEST_F(BandGraphTest, DoubleClicksToggleBandsAndBringTheNearestDisabledBackToThe
     Release();
 }
 
-TEST_F(BandGraphTest, RightClicksOpenOnTheSamePointAndResetHandles)
+TEST_F(YEqualizerBandGraphTest, RightClicksOpenOnTheSamePointAndResetHandles)
 {
     std::vector<int> opened;
     struct Opener : YEventTarget
@@ -350,7 +350,7 @@ TEST_F(BandGraphTest, RightClicksOpenOnTheSamePointAndResetHandles)
     EXPECT_EQ(opened, std::vector<int>{1});
 }
 
-TEST_F(BandGraphTest, TheWheelChangesTheWidthOfBandsWithAQ)
+TEST_F(YEqualizerBandGraphTest, TheWheelChangesTheWidthOfBandsWithAQ)
 {
     Show();
     {
@@ -370,7 +370,7 @@ TEST_F(BandGraphTest, TheWheelChangesTheWidthOfBandsWithAQ)
     EXPECT_EQ(band(5).q, 0.5);
 }
 
-TEST_F(BandGraphTest, CursorsTellWhatADragWouldMove)
+TEST_F(YEqualizerBandGraphTest, CursorsTellWhatADragWouldMove)
 {
     graph.SetFlag(YEqualizerBandGraph::DynamicShownFlag, true);
     Show();
@@ -390,7 +390,7 @@ TEST_F(BandGraphTest, CursorsTellWhatADragWouldMove)
     Release();
 }
 
-TEST_F(BandGraphTest, ChangesSendWhatMovedThenRebuildThenRefreshTheBand)
+TEST_F(YEqualizerBandGraphTest, ChangesSendWhatMovedThenRebuildThenRefreshTheBand)
 {
     Show();
     // Before anything was sent, the first change sends all seven, in their order.
@@ -447,7 +447,7 @@ TEST_F(BandGraphTest, ChangesSendWhatMovedThenRebuildThenRefreshTheBand)
 
 // The companion holds the band graph over the model's bands; once connected, a band moved in
 // it is sent, rebuilt and refreshed through the companion's own slot.
-TEST_F(BandGraphTest, TheCompanionsBandGraphRefreshesThroughItsSlot)
+TEST_F(YEqualizerBandGraphTest, TheCompanionsBandGraphRefreshesThroughItsSlot)
 {
     class Companion : public YEqualizerGraphs
     {
@@ -487,7 +487,7 @@ TEST_F(BandGraphTest, TheCompanionsBandGraphRefreshesThroughItsSlot)
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "refresh 5"), 1);
 }
 
-TEST_F(BandGraphTest, ACurveFollowsTheDraggedBand)
+TEST_F(YEqualizerBandGraphTest, ACurveFollowsTheDraggedBand)
 {
     {
         YSynchronizerLocker locked(model().modelLock);
@@ -504,7 +504,7 @@ TEST_F(BandGraphTest, ACurveFollowsTheDraggedBand)
     EXPECT_NEAR(curve.GetValue(band(4).x), band(4).y, 0.05);
 }
 
-TEST_F(BandGraphTest, TheGraphStateKeepsTheEightBands)
+TEST_F(YEqualizerBandGraphTest, TheGraphStateKeepsTheEightBands)
 {
     YGraphEditor& e = Show();
     YXMLItem state("state");
@@ -553,7 +553,7 @@ TEST_F(BandGraphTest, TheGraphStateKeepsTheEightBands)
     }
 }
 
-TEST_F(BandGraphTest, PictureOfAWidthDragOverTheResponse)
+TEST_F(YEqualizerBandGraphTest, PictureOfAWidthDragOverTheResponse)
 {
     YFont readable;
     LoadByPath(readable, DejaVuSansPath);
@@ -592,7 +592,7 @@ TEST_F(BandGraphTest, PictureOfAWidthDragOverTheResponse)
 }
 
 // Edits under the model lock while another thread rebuilds the filters from the bands.
-TEST_F(BandGraphTest, EditsHoldTheModelLockAgainstARebuildThread)
+TEST_F(YEqualizerBandGraphTest, EditsHoldTheModelLockAgainstARebuildThread)
 {
     graph.SetFlag(YEqualizerBandGraph::DynamicShownFlag, true);
     Show();
@@ -611,7 +611,7 @@ TEST_F(BandGraphTest, EditsHoldTheModelLockAgainstARebuildThread)
 
 // The host and the audio thread read band values without the model lock while the graph
 // edits the bands: every value read back lies in its range, and the last ones are the bands'.
-TEST_F(BandGraphTest, EditsStayReadableWithoutTheModelLock)
+TEST_F(YEqualizerBandGraphTest, EditsStayReadableWithoutTheModelLock)
 {
     graph.SetFlag(YEqualizerBandGraph::DynamicShownFlag, true);
     Show();

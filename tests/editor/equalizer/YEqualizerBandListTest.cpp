@@ -38,10 +38,10 @@ using yeqtest::ResponseDb;
 constexpr int32_t FirstParameter = 100;
 constexpr int32_t PerBand = YEqualizerBase::ParametersPerBand;
 
-class BandListTest : public LiveTest
+class YEqualizerBandListTest : public LiveTest
 {
 protected:
-    BandListTest() : automation(effect.equalizer), window(&style, YSize{600, 280}, "Equalizer")
+    YEqualizerBandListTest() : automation(effect.equalizer), window(&style, YSize{600, 280}, "Equalizer")
     {
         YGetModuleInstance();
         effect.Prepare(0);
@@ -59,7 +59,7 @@ protected:
         panel = new YPanel(&window, YString::FromLiteral("editors"));
         window.SetClientControl(panel);
     }
-    ~BandListTest() override { window.SetStyle(&style); }
+    ~YEqualizerBandListTest() override { window.SetStyle(&style); }
 
     // The list in the window, shown.
     YEqualizerBandList& Open()
@@ -132,7 +132,7 @@ bool SamePixels(const YBaseBitmap* shown, const YBitmap& expected)
     return true;
 }
 
-TEST_F(BandListTest, AFreshListShowsTheDefaultBandsInItsGrid)
+TEST_F(YEqualizerBandListTest, AFreshListShowsTheDefaultBandsInItsGrid)
 {
     Open();
     // The header over the four sliders, then a row of six controls per band.
@@ -217,7 +217,7 @@ TEST_F(BandListTest, AFreshListShowsTheDefaultBandsInItsGrid)
     WriteArtefact(shown, "equalizer band list.png");
 }
 
-TEST_F(BandListTest, ClickingAnOffBandSwitchesItOnAndSendsOnlyItsEnable)
+TEST_F(YEqualizerBandListTest, ClickingAnOffBandSwitchesItOnAndSendsOnlyItsEnable)
 {
     // Band 2 lifts 6 dB while off, so that switching it on moves the curve.
     band(2).y = 6.0;
@@ -245,7 +245,7 @@ TEST_F(BandListTest, ClickingAnOffBandSwitchesItOnAndSendsOnlyItsEnable)
     EXPECT_NEAR(ResponseDb(model(), f), before, 1e-9);
 }
 
-TEST_F(BandListTest, DraggingASliderSendsOnlyThatBandsParameter)
+TEST_F(YEqualizerBandListTest, DraggingASliderSendsOnlyThatBandsParameter)
 {
     Open();
     struct Case
@@ -287,7 +287,7 @@ TEST_F(BandListTest, DraggingASliderSendsOnlyThatBandsParameter)
     EXPECT_GT(band(2).harmonicsDepth, 0.0);
 }
 
-TEST_F(BandListTest, AWindowStateNeitherKeepsNorBringsBackTheBands)
+TEST_F(YEqualizerBandListTest, AWindowStateNeitherKeepsNorBringsBackTheBands)
 {
     Open();
     band(2).y = 5.0;
@@ -311,7 +311,7 @@ TEST_F(BandListTest, AWindowStateNeitherKeepsNorBringsBackTheBands)
     EXPECT_TRUE(host.sent.empty());
 }
 
-TEST_F(BandListTest, OnlyARowsControlsNameABand)
+TEST_F(YEqualizerBandListTest, OnlyARowsControlsNameABand)
 {
     Open();
     YControl plain(&window, YString::FromLiteral("plain"));
@@ -349,7 +349,7 @@ TEST_F(BandListTest, OnlyARowsControlsNameABand)
     EXPECT_EQ(bands.bandWindow->GetBandIndex(), 6);
 }
 
-TEST_F(BandListTest, ARightClickOnTheOnOffButtonOrAClickOnTheTypeOpensTheBandsWindow)
+TEST_F(YEqualizerBandListTest, ARightClickOnTheOnOffButtonOrAClickOnTheTypeOpensTheBandsWindow)
 {
     Open();
     struct Case

@@ -53,7 +53,7 @@
 namespace
 {
 
-class EqualizerContentsTest : public AdapterEditorTest<YAudioEffectPluginToAudioPluginAdapter>
+class YEqualizerEditorContentsTest : public AdapterEditorTest<YAudioEffectPluginToAudioPluginAdapter>
 {
 protected:
     YEqualizerAudioEffectPlugin& Effect()
@@ -162,7 +162,7 @@ std::string Tree(const YControl* control, int depth = 0)
     return text;
 }
 
-TEST_F(EqualizerContentsTest, TheContentsFillThePageAsTheExpectedTree)
+TEST_F(YEqualizerEditorContentsTest, TheContentsFillThePageAsTheExpectedTree)
 {
     Open();
     YEqualizerEditorContents* contents = Contents();
@@ -260,7 +260,7 @@ TEST_F(EqualizerContentsTest, TheContentsFillThePageAsTheExpectedTree)
     EXPECT_EQ(Effect().analyzer.GetDisplay(), nullptr) << "the display half went with them";
 }
 
-TEST_F(EqualizerContentsTest, PointImagesAreLoadedOnceAndTintedToTheBandColours)
+TEST_F(YEqualizerEditorContentsTest, PointImagesAreLoadedOnceAndTintedToTheBandColours)
 {
     Open();
     const int32_t loads = YEqualizerEditorContents::PointImageLoads();
@@ -322,7 +322,7 @@ TEST_F(EqualizerContentsTest, PointImagesAreLoadedOnceAndTintedToTheBandColours)
 
 using Band = YEqualizerBase::BandPoint;
 
-TEST_F(EqualizerContentsTest, InvertTwiceRestoresEveryGainAndResetGivesTheDefaultBands)
+TEST_F(YEqualizerEditorContentsTest, InvertTwiceRestoresEveryGainAndResetGivesTheDefaultBands)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -380,7 +380,7 @@ TEST_F(EqualizerContentsTest, InvertTwiceRestoresEveryGainAndResetGivesTheDefaul
         EXPECT_NEAR(CurveAt(x), 0.0, 0.01) << "the curve shows the flat defaults at " << x;
 }
 
-TEST_F(EqualizerContentsTest, AutoListenShowsSwitchedExactlyWhileTheFlagIsSet)
+TEST_F(YEqualizerEditorContentsTest, AutoListenShowsSwitchedExactlyWhileTheFlagIsSet)
 {
     Open();
     YButton* button = Contents()->GetAutoListenButton();
@@ -432,7 +432,7 @@ TEST_F(EqualizerContentsTest, AutoListenShowsSwitchedExactlyWhileTheFlagIsSet)
     }
 }
 
-TEST_F(EqualizerContentsTest, TheBandGraphsHelpAndTooltipTexts)
+TEST_F(YEqualizerEditorContentsTest, TheBandGraphsHelpAndTooltipTexts)
 {
     Open();
     YEqualizerBandGraph& graph = Contents()->GetGraphs().bands;
@@ -478,7 +478,7 @@ public:
     std::string editHelp, closeHelp;
 };
 
-TEST_F(EqualizerContentsTest, TheAreasCommandSurvivesTheHostClosingTheEditorMeanwhile)
+TEST_F(YEqualizerEditorContentsTest, TheAreasCommandSurvivesTheHostClosingTheEditorMeanwhile)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -537,7 +537,7 @@ TEST_F(EqualizerContentsTest, TheAreasCommandSurvivesTheHostClosingTheEditorMean
     }
 }
 
-TEST_F(EqualizerContentsTest, ClosingTheEditorWhileBlocksAreFed)
+TEST_F(YEqualizerEditorContentsTest, ClosingTheEditorWhileBlocksAreFed)
 {
     Effect().analyzer.GetSettings().enabled = true;
     adapter->SetChannels(2, 2);
@@ -594,7 +594,7 @@ TEST_F(EqualizerContentsTest, ClosingTheEditorWhileBlocksAreFed)
 // here by the test on the clock it moves), not one an idle call, and only inside the plot's
 // frame: around it the editor shows what a whole repaint shows. Two seconds of audio are fed
 // on the host's thread between its idle calls.
-TEST_F(EqualizerContentsTest, TheFedAnalyzerRepaintsItsPlotOnceAnInvalidatorPass)
+TEST_F(YEqualizerEditorContentsTest, TheFedAnalyzerRepaintsItsPlotOnceAnInvalidatorPass)
 {
     adapter->SetChannels(2, 2);
     adapter->SetHostSampleRate(48000);
@@ -672,7 +672,7 @@ TEST_F(EqualizerContentsTest, TheFedAnalyzerRepaintsItsPlotOnceAnInvalidatorPass
     adapter->DestroyEditor();
 }
 
-TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands)
+TEST_F(YEqualizerEditorContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -738,7 +738,7 @@ TEST_F(EqualizerContentsTest, TheWindowStateKeepsTheViewAndNeverTheProjectsBands
     EXPECT_FALSE(Contents()->GetBandsPanel()->IsCollapsed());
 }
 
-TEST_F(EqualizerContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEveryRefresh)
+TEST_F(YEqualizerEditorContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEveryRefresh)
 {
     Open();
     YEqualizerEditorContents* contents = Contents();
@@ -778,7 +778,7 @@ TEST_F(EqualizerContentsTest, ATypeButtonShowsThePictureOfItsBandsTypeAfterEvery
     }
 }
 
-TEST_F(EqualizerContentsTest, ARightClickOnABandPointOpensThatBandsWindow)
+TEST_F(YEqualizerEditorContentsTest, ARightClickOnABandPointOpensThatBandsWindow)
 {
     Open();
     for (const int32_t band : {4, 1})

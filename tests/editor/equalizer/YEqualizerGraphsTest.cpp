@@ -16,11 +16,11 @@
 
 namespace
 {
-class EqualizerGraphsTest : public GraphEditorTest
+class YEqualizerGraphsTest : public GraphEditorTest
 {
 protected:
-    EqualizerGraphsTest() : graphs(&effect.equalizer) { effect.Prepare(0); }
-    ~EqualizerGraphsTest() override
+    YEqualizerGraphsTest() : graphs(&effect.equalizer) { effect.Prepare(0); }
+    ~YEqualizerGraphsTest() override
     {
         delete editor;
         editor = nullptr;
@@ -30,7 +30,7 @@ protected:
     YEqualizerGraphs graphs;
 };
 
-TEST_F(EqualizerGraphsTest, TheCompanionHoldsTheModelsViews)
+TEST_F(YEqualizerGraphsTest, TheCompanionHoldsTheModelsViews)
 {
     YEqualizerBase& model = effect.equalizer;
     // Both curves are views of the model, over the full frequency range and the gain range.
@@ -70,7 +70,7 @@ TEST_F(EqualizerGraphsTest, TheCompanionHoldsTheModelsViews)
                                                "6 dB", "12 dB", "18 dB", "24 dB"}));
 }
 
-TEST_F(EqualizerGraphsTest, DraggingAPassLineWritesTheFrequencyUnderTheModelLock)
+TEST_F(YEqualizerGraphsTest, DraggingAPassLineWritesTheFrequencyUnderTheModelLock)
 {
     YEqualizerBase& model = effect.equalizer;
     YGraphEditor& e = MakePlot(300, 100, 0);
@@ -102,7 +102,7 @@ TEST_F(EqualizerGraphsTest, DraggingAPassLineWritesTheFrequencyUnderTheModelLock
     EXPECT_NEAR(model.highPassX, std::log10(20.0) + 3.0 * 150.0 / 299.0, 1e-9);
 }
 
-TEST_F(EqualizerGraphsTest, TheCurveThePassLinesAndTheGainAxisShowInAnEditor)
+TEST_F(YEqualizerGraphsTest, TheCurveThePassLinesAndTheGainAxisShowInAnEditor)
 {
     effect.Prepare(1);
     yeqtest::SetEightBands(effect);

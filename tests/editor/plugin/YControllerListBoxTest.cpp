@@ -21,10 +21,10 @@ public:
     std::vector<int32_t> rows;
 };
 
-class MIDILists : public ListTest
+class YControllerListBoxTest : public ListTest
 {
 protected:
-    MIDILists()
+    YControllerListBoxTest()
     {
         for (int32_t i = 0; i < 32; ++i)
         {
@@ -34,7 +34,7 @@ protected:
                 YString::FromAnsi(("N" + std::to_string(i)).c_str());
         }
     }
-    ~MIDILists() override { delete shown; }
+    ~YControllerListBoxTest() override { delete shown; }
 
     // Six rows in view.
     template <class List> List& Make(const char* name)
@@ -72,7 +72,7 @@ protected:
     YControl* shown = nullptr;
 };
 
-TEST_F(MIDILists, ARowsCheckBoxSwitchesItsOwnController)
+TEST_F(YControllerListBoxTest, ARowsCheckBoxSwitchesItsOwnController)
 {
     const std::string off(32, '0');
     {
@@ -99,7 +99,7 @@ TEST_F(MIDILists, ARowsCheckBoxSwitchesItsOwnController)
 
 // The row shows the record's byte, whatever the item's own bits 0 and 1 hold; 2 draws
 // grayed and 3 checked.
-TEST_F(MIDILists, TheCheckStateIsTheRecordsEnabledByte)
+TEST_F(YControllerListBoxTest, TheCheckStateIsTheRecordsEnabledByte)
 {
     using Traits = YListItemTraits<YControllerListBoxItem>;
     YControllerListBox& l = Make<YControllerListBox>("Controllers");
@@ -134,7 +134,7 @@ TEST_F(MIDILists, TheCheckStateIsTheRecordsEnabledByte)
 
 // Setting state 2 writes 1; since the row then shows 1, not 2, setting 2 again writes,
 // repaints and posts again.
-TEST_F(MIDILists, SettingGrayedEnablesAndPostsEachTime)
+TEST_F(YControllerListBoxTest, SettingGrayedEnablesAndPostsEachTime)
 {
     YControllerListBox& l = Make<YControllerListBox>("Controllers");
     CheckEvents<YControllerListBox> checks(l);
@@ -149,7 +149,7 @@ TEST_F(MIDILists, SettingGrayedEnablesAndPostsEachTime)
     EXPECT_EQ(checks.rows, (std::vector<int32_t>{3, 3}));
 }
 
-TEST_F(MIDILists, RowsShowTheParameterNameAsItIsNow)
+TEST_F(YControllerListBoxTest, RowsShowTheParameterNameAsItIsNow)
 {
     using Traits = YListItemTraits<YControllerListBoxItem>;
     YControllerListBox& l = Make<YControllerListBox>("Controllers");
@@ -169,7 +169,7 @@ TEST_F(MIDILists, RowsShowTheParameterNameAsItIsNow)
 
 // The state is the control's alone: no item states are written, and restoring clears
 // the selection but leaves every enabled byte.
-TEST_F(MIDILists, TheStateNeverTouchesTheControllers)
+TEST_F(YControllerListBoxTest, TheStateNeverTouchesTheControllers)
 {
     YControllerListBox& l = Make<YControllerListBox>("Controllers");
     l.SetFlag(YControllerListBox::MultiSelect, true);

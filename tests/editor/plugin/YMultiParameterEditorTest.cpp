@@ -124,10 +124,10 @@ void MessageForTests(YControl*, const YString& text)
         s_onMessage();
 }
 
-class MultiParameterEditorTest : public LiveTest
+class YMultiParameterEditorTest : public LiveTest
 {
 protected:
-    MultiParameterEditorTest()
+    YMultiParameterEditorTest()
     {
         UseFolderAsHome(env, folder);
         m_previousSelector = MultiParameterEditor::SetParameterSelector(&SelectorForTests);
@@ -137,7 +137,7 @@ protected:
         s_onMessage = nullptr;
         s_messages.clear();
     }
-    ~MultiParameterEditorTest() override
+    ~YMultiParameterEditorTest() override
     {
         editor.reset();
         SettleAndDispatch();
@@ -411,7 +411,7 @@ const struct
      "bank."},
 };
 
-TEST_F(MultiParameterEditorTest, WindowControlsAndHelpTexts)
+TEST_F(YMultiParameterEditorTest, WindowControlsAndHelpTexts)
 {
     Adapter().editorMode = 0;
     folder.Write("home/.local/share/Korvanta/Data/Doc/FMultiParameter.txt",
@@ -489,7 +489,7 @@ TEST_F(MultiParameterEditorTest, WindowControlsAndHelpTexts)
     }
 }
 
-TEST_F(MultiParameterEditorTest, KnobModeAndAutoGainWithAnOutputGain)
+TEST_F(YMultiParameterEditorTest, KnobModeAndAutoGainWithAnOutputGain)
 {
     Adapter(true).editorMode = 1;
     MultiParameterEditor& window = Open();
@@ -510,7 +510,7 @@ TEST_F(MultiParameterEditorTest, KnobModeAndAutoGainWithAnOutputGain)
 }
 
 // The indicators of the banks around the position: (B - 1) x split between two neighbours.
-TEST_F(MultiParameterEditorTest, BankIndicatorsFollowThePosition)
+TEST_F(YMultiParameterEditorTest, BankIndicatorsFollowThePosition)
 {
     Adapter();
     SetTargets({0});
@@ -569,7 +569,7 @@ TEST_F(MultiParameterEditorTest, BankIndicatorsFollowThePosition)
 // The Normal page's controls for the selected target: the first target always has its own
 // range, a later one only without UseFirstRange; Interval uses the maximal value instead of
 // the depth.
-TEST_F(MultiParameterEditorTest, EnablingFollowsTheSelectedTarget)
+TEST_F(YMultiParameterEditorTest, EnablingFollowsTheSelectedTarget)
 {
     Adapter();
     SetTargets({0, 1});
@@ -607,7 +607,7 @@ TEST_F(MultiParameterEditorTest, EnablingFollowsTheSelectedTarget)
 }
 
 // The controls edit the selected target in place: choosing a row by the mouse rebinds them.
-TEST_F(MultiParameterEditorTest, ControlsAreBoundToTheSelectedTarget)
+TEST_F(YMultiParameterEditorTest, ControlsAreBoundToTheSelectedTarget)
 {
     Adapter();
     SetTargets({0, 1, 2}, [](int32_t t, int32_t b) { return 0.1f * t + 0.01f * b; });
@@ -644,7 +644,7 @@ TEST_F(MultiParameterEditorTest, ControlsAreBoundToTheSelectedTarget)
     EXPECT_TRUE(Multi().targets[1]->Enabled);
 }
 
-TEST_F(MultiParameterEditorTest, DeletingTheFirstTargetKeepsItsObjectWithTheSecondsData)
+TEST_F(YMultiParameterEditorTest, DeletingTheFirstTargetKeepsItsObjectWithTheSecondsData)
 {
     Adapter();
     SetTargets({0, 1, 2}, [](int32_t t, int32_t b) { return 0.2f * t + 0.001f * b; });
@@ -665,7 +665,7 @@ TEST_F(MultiParameterEditorTest, DeletingTheFirstTargetKeepsItsObjectWithTheSeco
     EXPECT_EQ(Multi().enabledRecord.onOff.value, 0) << "restored to what it was";
 }
 
-TEST_F(MultiParameterEditorTest, DeletingTheSelectedLastTargetSelectsTheNewLast)
+TEST_F(YMultiParameterEditorTest, DeletingTheSelectedLastTargetSelectsTheNewLast)
 {
     Adapter();
     SetTargets({0, 1, 2});
@@ -684,7 +684,7 @@ TEST_F(MultiParameterEditorTest, DeletingTheSelectedLastTargetSelectsTheNewLast)
 // A preset loaded while the window is open keeps the target objects there are and drops the
 // surplus ones: the window's next actualisation shows the loaded targets afresh, never one
 // that went (the sanitizers would see a freed target read).
-TEST_F(MultiParameterEditorTest, ALoadWithFewerTargetsShowsTheLoadedOnesAfresh)
+TEST_F(YMultiParameterEditorTest, ALoadWithFewerTargetsShowsTheLoadedOnesAfresh)
 {
     Adapter();
     SetTargets({3});
@@ -710,7 +710,7 @@ TEST_F(MultiParameterEditorTest, ALoadWithFewerTargetsShowsTheLoadedOnesAfresh)
     EXPECT_EQ(Ascii(window.GetParameterButton()->GetContent().GetText()), Id(3));
 }
 
-TEST_F(MultiParameterEditorTest, TheOnlyTargetIsNotDeleted)
+TEST_F(YMultiParameterEditorTest, TheOnlyTargetIsNotDeleted)
 {
     Adapter();
     SetTargets({3});
@@ -727,7 +727,7 @@ TEST_F(MultiParameterEditorTest, TheOnlyTargetIsNotDeleted)
 
 // A cancelled selector changes nothing and takes no lock: another thread holding the global
 // lock meanwhile does not hold the command up.
-TEST_F(MultiParameterEditorTest, AddingWithACancelledSelectorChangesNothing)
+TEST_F(YMultiParameterEditorTest, AddingWithACancelledSelectorChangesNothing)
 {
     Adapter();
     SetTargets({0, 1});
@@ -753,7 +753,7 @@ TEST_F(MultiParameterEditorTest, AddingWithACancelledSelectorChangesNothing)
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{Id(0), Id(1)}));
 }
 
-TEST_F(MultiParameterEditorTest, AddingInsertsAfterTheSelectedTargetAndSelectsIt)
+TEST_F(YMultiParameterEditorTest, AddingInsertsAfterTheSelectedTargetAndSelectsIt)
 {
     Adapter();
     SetTargets({0, 1});
@@ -793,7 +793,7 @@ TEST_F(MultiParameterEditorTest, AddingInsertsAfterTheSelectedTargetAndSelectsIt
 }
 
 // Sorting reorders whole banks by the selected target's values; the others move along.
-TEST_F(MultiParameterEditorTest, SortingOrdersBanksByTheSelectedTarget)
+TEST_F(YMultiParameterEditorTest, SortingOrdersBanksByTheSelectedTarget)
 {
     Adapter();
     const std::vector<float> keys{0.4f, 0.1f, 0.9f, 0.3f, 0.7f};
@@ -819,7 +819,7 @@ TEST_F(MultiParameterEditorTest, SortingOrdersBanksByTheSelectedTarget)
     EXPECT_NEAR(shown->GetValue()->Get01(), 0.9, 1e-6);
 }
 
-TEST_F(MultiParameterEditorTest, ProcessMenuOffersEveryOtherBank)
+TEST_F(YMultiParameterEditorTest, ProcessMenuOffersEveryOtherBank)
 {
     Adapter();
     SetTargets({0});
@@ -849,7 +849,7 @@ TEST_F(MultiParameterEditorTest, ProcessMenuOffersEveryOtherBank)
 
 // Changing a value of one of the first four targets tells the host that target's record; a
 // later target has no host record.
-TEST_F(MultiParameterEditorTest, ValueChangesSendAutomationForTheFirstFourTargets)
+TEST_F(YMultiParameterEditorTest, ValueChangesSendAutomationForTheFirstFourTargets)
 {
     Adapter();
     SetTargets({0, 1, 2, 3, 0});
@@ -880,7 +880,7 @@ TEST_F(MultiParameterEditorTest, ValueChangesSendAutomationForTheFirstFourTarget
 }
 
 // The random bank takes the parameters after random settings; everything else is as before.
-TEST_F(MultiParameterEditorTest, RandomBankKeepsTheSettingsAndTheRestOfTheMultiParameter)
+TEST_F(YMultiParameterEditorTest, RandomBankKeepsTheSettingsAndTheRestOfTheMultiParameter)
 {
     Adapter();
     SetTargets({0, 1}, [](int32_t t, int32_t b) { return 0.1f + 0.1f * t + 0.01f * b; });
@@ -933,7 +933,7 @@ TEST_F(MultiParameterEditorTest, RandomBankKeepsTheSettingsAndTheRestOfTheMultiP
 
 // A multiparameter without targets: the controls stay on the window's own values, disabled;
 // delete does nothing, add makes the first target.
-TEST_F(MultiParameterEditorTest, WithoutTargetsTheControlsAreDisabledAndAddWorks)
+TEST_F(YMultiParameterEditorTest, WithoutTargetsTheControlsAreDisabledAndAddWorks)
 {
     Adapter();
     while (!Multi().targets.IsEmpty())
@@ -964,7 +964,7 @@ TEST_F(MultiParameterEditorTest, WithoutTargetsTheControlsAreDisabledAndAddWorks
 
 // Typed values go through the target parameter's texts; a text that gives no number leaves
 // the value as it was.
-TEST_F(MultiParameterEditorTest, TypedValuesUseTheParametersTexts)
+TEST_F(YMultiParameterEditorTest, TypedValuesUseTheParametersTexts)
 {
     Adapter();
     SetTargets({0});
@@ -996,7 +996,7 @@ TEST_F(MultiParameterEditorTest, TypedValuesUseTheParametersTexts)
 
 // The window's contents go before the value objects they show: a control that reads its value
 // while it is destroyed (as a state save does) meets a live value.
-TEST_F(MultiParameterEditorTest, ControlsGoBeforeTheValuesTheyShow)
+TEST_F(YMultiParameterEditorTest, ControlsGoBeforeTheValuesTheyShow)
 {
     struct ReadsWhenDestroyed : YControl
     {
@@ -1028,7 +1028,7 @@ TEST_F(MultiParameterEditorTest, ControlsGoBeforeTheValuesTheyShow)
 
 // A window deleted while one of its handlers waits for the user: the handler comes back to a
 // window that is gone and touches neither it nor the multiparameter.
-TEST_F(MultiParameterEditorTest, HandlersWhoseWindowWentMeanwhileStop)
+TEST_F(YMultiParameterEditorTest, HandlersWhoseWindowWentMeanwhileStop)
 {
     Adapter();
     SetTargets({0, 1});
@@ -1068,7 +1068,7 @@ TEST_F(MultiParameterEditorTest, HandlersWhoseWindowWentMeanwhileStop)
 }
 
 // A multiparameter copied from one instance's window replaces everything of another's.
-TEST_F(MultiParameterEditorTest, CopyAndPasteBetweenInstances)
+TEST_F(YMultiParameterEditorTest, CopyAndPasteBetweenInstances)
 {
     Adapter();
     SetTargets({0, 2, 3}, [](int32_t t, int32_t b) { return 0.05f * t + 0.02f * b; });
@@ -1146,7 +1146,7 @@ TEST_F(MultiParameterEditorTest, CopyAndPasteBetweenInstances)
 
 // The page follows the mode, the bank columns the number of banks, and the switch time is
 // used only in Switch and Trigger modes.
-TEST_F(MultiParameterEditorTest, LayoutFollowsModeAndBankCount)
+TEST_F(YMultiParameterEditorTest, LayoutFollowsModeAndBankCount)
 {
     Adapter();
     SetTargets({0});
@@ -1189,7 +1189,7 @@ TEST_F(MultiParameterEditorTest, LayoutFollowsModeAndBankCount)
 
 // The shape editor shows the selected target's shape in place and is usable only while the
 // shape is on; an edit compiles the curve the target follows.
-TEST_F(MultiParameterEditorTest, ShapeEditorEditsTheSelectedTargetsShape)
+TEST_F(YMultiParameterEditorTest, ShapeEditorEditsTheSelectedTargetsShape)
 {
     Adapter();
     SetTargets({0, 1});
@@ -1221,7 +1221,7 @@ TEST_F(MultiParameterEditorTest, ShapeEditorEditsTheSelectedTargetsShape)
 }
 
 // The information dialog edits the multiparameter's Info; a second click replaces it.
-TEST_F(MultiParameterEditorTest, InformationDialogSetsTheInfoText)
+TEST_F(YMultiParameterEditorTest, InformationDialogSetsTheInfoText)
 {
     Adapter();
     SetTargets({0});
@@ -1243,7 +1243,7 @@ TEST_F(MultiParameterEditorTest, InformationDialogSetsTheInfoText)
 
 // The shell connects the window's commands through the plug-in layer's hook: once the window
 // is built, and for each bank menu before it shows.
-TEST_F(MultiParameterEditorTest, TheHookMeetsTheWindowAndItsBankMenus)
+TEST_F(YMultiParameterEditorTest, TheHookMeetsTheWindowAndItsBankMenus)
 {
     struct Hook : YMultiParameterEditorHook
     {
@@ -1279,7 +1279,7 @@ TEST_F(MultiParameterEditorTest, TheHookMeetsTheWindowAndItsBankMenus)
 }
 
 // Pictures of the window for people, in the installed style.
-TEST_F(MultiParameterEditorTest, WindowPictures)
+TEST_F(YMultiParameterEditorTest, WindowPictures)
 {
     if (!LoadInstalledStyle(textured))
         GTEST_SKIP() << "the installed style is not built";

@@ -33,7 +33,7 @@ public:
 };
 
 // An adapter's four multiparameters and a pencil button at (20, 20) in the owner window.
-class LearnMenus : public MenuTest
+class YMultiParameterLearnMenuTest : public MenuTest
 {
 protected:
     void SetUp() override
@@ -107,7 +107,7 @@ protected:
 // The two learn items, the multiparameter's command, a separator and the four reorder
 // items; a multiparameter cannot be moved to its own place. A new menu replaces the one
 // the multiparameter kept.
-TEST_F(LearnMenus, TheItemsComeInOrderWithTheirTagsAndTheOwnPlaceDisabled)
+TEST_F(YMultiParameterLearnMenuTest, TheItemsComeInOrderWithTheirTagsAndTheOwnPlaceDisabled)
 {
     const std::vector<int64_t> tags = {0, 1, 10, -1, 20, 21, 22, 23};
     for (int32_t k = 0; k < 4; ++k)
@@ -153,7 +153,7 @@ TEST_F(LearnMenus, TheItemsComeInOrderWithTheirTagsAndTheOwnPlaceDisabled)
 
 // In the installed style every row is as tall as the learn items' title and description
 // and the menu as wide as its widest row; the picture is the menu as a user sees it.
-TEST_F(LearnMenus, TheMenuInTheInstalledStyle)
+TEST_F(YMultiParameterLearnMenuTest, TheMenuInTheInstalledStyle)
 {
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
@@ -197,7 +197,7 @@ TEST_F(LearnMenus, TheMenuInTheInstalledStyle)
 
 // Choosing by clicks starts learning on the multiparameter: "Clear & Learn" keeps the
 // first of five targets alone, "Learn" keeps all five; both reset the learned bounds.
-TEST_F(LearnMenus, ChoosingALearnItemStartsLearning)
+TEST_F(YMultiParameterLearnMenuTest, ChoosingALearnItemStartsLearning)
 {
     const struct
     {
@@ -237,7 +237,7 @@ TEST_F(LearnMenus, ChoosingALearnItemStartsLearning)
 }
 
 // Another choice goes to the multiparameter's commands: a reorder item moves it.
-TEST_F(LearnMenus, AReorderChoiceMovesTheMultiParameter)
+TEST_F(YMultiParameterLearnMenuTest, AReorderChoiceMovesTheMultiParameter)
 {
     adapter.multiParameters[0].Name = YString("Moved");
     adapter.multiParameters[2].Name = YString("Third");
@@ -253,7 +253,7 @@ TEST_F(LearnMenus, AReorderChoiceMovesTheMultiParameter)
 
 // A menu that ends without a choice (Escape, the focus going elsewhere, the editor
 // closing while it shows) starts nothing and leaves the targets as they were.
-TEST_F(LearnMenus, ClosingWithoutAChoiceStartsNothing)
+TEST_F(YMultiParameterLearnMenuTest, ClosingWithoutAChoiceStartsNothing)
 {
     YAudioEffectPluginMultiParameter& m = Use(1);
     GiveFiveTargets(m);
@@ -311,7 +311,7 @@ TEST_F(LearnMenus, ClosingWithoutAChoiceStartsNothing)
 // A start that fails inside the close notification leaves the window system's close
 // unharmed: a refused start is dropped, any other failure is logged once; the menu is
 // closed, nothing learns, and the button opens the next menu.
-TEST_F(LearnMenus, AFailingStartIsDroppedOrLoggedAndTheMenuCloses)
+TEST_F(YMultiParameterLearnMenuTest, AFailingStartIsDroppedOrLoggedAndTheMenuCloses)
 {
     const struct
     {

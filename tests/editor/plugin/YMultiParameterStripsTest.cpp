@@ -50,7 +50,7 @@ int64_t TagOf(YControl* control)
     return tag;
 }
 
-class MultiParameterStripsTest : public AdapterEditorWindowTest
+class YMultiParameterStripsTest : public AdapterEditorWindowTest
 {
 protected:
     YButton* Strip(int32_t k) { return dynamic_cast<YButton*>(adapter->multiParameterControls[k]); }
@@ -93,7 +93,7 @@ protected:
     }
 };
 
-TEST_F(MultiParameterStripsTest, FourStripsNamedTaggedAndOnlyTheFirstDocumented)
+TEST_F(YMultiParameterStripsTest, FourStripsNamedTaggedAndOnlyTheFirstDocumented)
 {
     YControl* container = Named(Named(Editor(), "PluginParametersContainer"), "MultiParameters");
     ASSERT_NE(container, nullptr);
@@ -146,7 +146,7 @@ TEST_F(MultiParameterStripsTest, FourStripsNamedTaggedAndOnlyTheFirstDocumented)
     adapter->UpdateMultiParameterControl(1);
 }
 
-TEST_F(MultiParameterStripsTest, CaptionsShowTheNameTheNumberOrRecWhileLearning)
+TEST_F(YMultiParameterStripsTest, CaptionsShowTheNameTheNumberOrRecWhileLearning)
 {
     const struct
     {
@@ -191,7 +191,7 @@ TEST_F(MultiParameterStripsTest, CaptionsShowTheNameTheNumberOrRecWhileLearning)
     Multi(3).StopLearning();
 }
 
-TEST_F(MultiParameterStripsTest, SwitchShowsOnWhileRampingUpOrFromHalfwayAndTriggerAlwaysOff)
+TEST_F(YMultiParameterStripsTest, SwitchShowsOnWhileRampingUpOrFromHalfwayAndTriggerAlwaysOff)
 {
     const struct
     {
@@ -242,7 +242,7 @@ TEST_F(MultiParameterStripsTest, SwitchShowsOnWhileRampingUpOrFromHalfwayAndTrig
     }
 }
 
-TEST_F(MultiParameterStripsTest, ResettingTheSliderAfterARefreshReturnsToTheDefaultValue)
+TEST_F(YMultiParameterStripsTest, ResettingTheSliderAfterARefreshReturnsToTheDefaultValue)
 {
     YAudioEffectPluginMultiParameter& m = Multi(0);
     m.valueRecord.floating.defaultValue = 0.25;
@@ -261,7 +261,7 @@ TEST_F(MultiParameterStripsTest, ResettingTheSliderAfterARefreshReturnsToTheDefa
     EXPECT_FALSE(host.automation.empty());
 }
 
-TEST_F(MultiParameterStripsTest, ClickingTheStripOpensItsEditorASecondClickReplacesIt)
+TEST_F(YMultiParameterStripsTest, ClickingTheStripOpensItsEditorASecondClickReplacesIt)
 {
     ClickCaption(1);
     auto* first = dynamic_cast<MultiParameterEditor*>(adapter->multiParameterEditorReferences[1]);
@@ -293,7 +293,7 @@ TEST_F(MultiParameterStripsTest, ClickingTheStripOpensItsEditorASecondClickRepla
     adapter->UpdateMultiParameterControls();
 }
 
-TEST_F(MultiParameterStripsTest, WhileLearningTheStripAndItsRightClickStopLearningAndOpenNothing)
+TEST_F(YMultiParameterStripsTest, WhileLearningTheStripAndItsRightClickStopLearningAndOpenNothing)
 {
     for (const bool right : {false, true})
     {
@@ -313,7 +313,7 @@ TEST_F(MultiParameterStripsTest, WhileLearningTheStripAndItsRightClickStopLearni
     }
 }
 
-TEST_F(MultiParameterStripsTest, ThePencilOfStripTwoOpensTheLearnMenuOfMultiparameterTwoAtIt)
+TEST_F(YMultiParameterStripsTest, ThePencilOfStripTwoOpensTheLearnMenuOfMultiparameterTwoAtIt)
 {
     const YPoint at = ScreenCentre(*Pencil(2));
     ClickOn(*Pencil(2));
@@ -345,7 +345,7 @@ namespace
 {
 
 // The host's moves reach the strips and the open editor windows, also from its own threads.
-TEST_F(MultiParameterStripsTest, HostMovesReachTheStripsAndTheOpenEditors)
+TEST_F(YMultiParameterStripsTest, HostMovesReachTheStripsAndTheOpenEditors)
 {
     const int32_t position = YGetCustomAdapter(Multi(1).valueRecord)->firstIndex;
     adapter->SetParameter(position, 0.3, false);
@@ -377,7 +377,7 @@ TEST_F(MultiParameterStripsTest, HostMovesReachTheStripsAndTheOpenEditors)
 // A host that loads its project on a thread of its own while an editor window is open: the
 // window and the references to it stay the GUI thread's, which closes the window when it runs
 // its events; the strip then opens a fresh editor.
-TEST_F(MultiParameterStripsTest, ALoadOnAHostThreadLeavesTheOpenEditorToTheGUIThread)
+TEST_F(YMultiParameterStripsTest, ALoadOnAHostThreadLeavesTheOpenEditorToTheGUIThread)
 {
     ClickCaption(1);
     auto* first = dynamic_cast<MultiParameterEditor*>(adapter->multiParameterEditorReferences[1]);
@@ -422,7 +422,7 @@ TEST_F(MultiParameterStripsTest, ALoadOnAHostThreadLeavesTheOpenEditorToTheGUITh
     WriteArtefact(shown, "multiparameter editor after a host thread's load.png");
 }
 
-TEST_F(MultiParameterStripsTest, TheOpenEditorsBankIndicatorsFollowTheSliderAndTheHost)
+TEST_F(YMultiParameterStripsTest, TheOpenEditorsBankIndicatorsFollowTheSliderAndTheHost)
 {
     YAudioEffectPluginMultiParameter& m = Multi(0);
     m.Mode = YMultiParameterModeBanks;
@@ -461,7 +461,7 @@ public:
     std::vector<std::tuple<YAudioEffectPluginToAudioPluginAdapter*, YObject*, int32_t>> seen;
 };
 
-TEST_F(MultiParameterStripsTest, TheSwitchButtonsReachTheShellsHook)
+TEST_F(YMultiParameterStripsTest, TheSwitchButtonsReachTheShellsHook)
 {
     SwitchHook hook;
     YMultiParameterEditorHook* previous = YSetMultiParameterEditorHook(&hook);

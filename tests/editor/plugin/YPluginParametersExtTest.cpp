@@ -33,10 +33,10 @@ namespace
 {
 
 // The plug-in as a host makes it, with a home of its own, and its panel in a live window.
-class AdapterPanelTest : public LiveTest
+class YPluginParametersExtTest : public LiveTest
 {
 protected:
-    AdapterPanelTest() : window(&style, YSize{560, 200})
+    YPluginParametersExtTest() : window(&style, YSize{560, 200})
     {
         UseFolderAsHome(env, folder);
         YGetModuleInstance();
@@ -48,7 +48,7 @@ protected:
         if (LoadInstalledStyle(textured))
             window.SetStyle(&textured);
     }
-    ~AdapterPanelTest() override
+    ~YPluginParametersExtTest() override
     {
         delete panel;
         adapter.reset();
@@ -88,7 +88,7 @@ protected:
     YPluginParametersExt* panel = nullptr;
 };
 
-TEST_F(AdapterPanelTest, DraggingTheGainReachesTheEffectAndTheHostInEveryMode)
+TEST_F(YPluginParametersExtTest, DraggingTheGainReachesTheEffectAndTheHostInEveryMode)
 {
     window.Open(YPoint{100, 100});
     Run();
@@ -142,7 +142,7 @@ TEST_F(AdapterPanelTest, DraggingTheGainReachesTheEffectAndTheHostInEveryMode)
     }
 }
 
-TEST_F(AdapterPanelTest, AHostSideChangeReachesTheControl)
+TEST_F(YPluginParametersExtTest, AHostSideChangeReachesTheControl)
 {
     window.Open(YPoint{100, 100});
     Run();
@@ -172,7 +172,7 @@ TEST_F(AdapterPanelTest, AHostSideChangeReachesTheControl)
     EXPECT_TRUE(hostAdapter.automation.empty()) << hostAdapter.automation.size();
 }
 
-TEST_F(AdapterPanelTest, WithoutAPanelTheEffectsReportsReachNothing)
+TEST_F(YPluginParametersExtTest, WithoutAPanelTheEffectsReportsReachNothing)
 {
     Build(0);
     delete panel;

@@ -91,10 +91,10 @@ YControl* ChildNamed(YControl& parent, const char* name)
     return nullptr;
 }
 
-class ColorControlTest : public LiveTest
+class YColorControlsTest : public LiveTest
 {
 protected:
-    ColorControlTest() : window(&colourStyle, YSize{760, 560}) {}
+    YColorControlsTest() : window(&colourStyle, YSize{760, 560}) {}
 
     void Run() { SettleAndDispatch(); }
     // A select button bound to the variable, in the shown window.
@@ -199,7 +199,7 @@ protected:
 
 // --- The editor's colour and its components ---
 
-TEST_F(ColorControlTest, SetColorKeepsTheHueOfGreyAndTheHueAndSaturationOfBlack)
+TEST_F(YColorControlsTest, SetColorKeepsTheHueOfGreyAndTheHueAndSaturationOfBlack)
 {
     YColorEditor editor(nullptr, "editor");
     struct Case
@@ -241,7 +241,7 @@ TEST_F(ColorControlTest, SetColorKeepsTheHueOfGreyAndTheHueAndSaturationOfBlack)
     EXPECT_EQ(Hex(outside), Hex(Red));
 }
 
-TEST_F(ColorControlTest, ANewEditorIsBuiltInItsOrderWithHueCheckedAndNoColour)
+TEST_F(YColorControlsTest, ANewEditorIsBuiltInItsOrderWithHueCheckedAndNoColour)
 {
     CaptionPresetGUI presetGUI;
     YColorEditor editor(nullptr, "editor");
@@ -329,7 +329,7 @@ TEST_F(ColorControlTest, ANewEditorIsBuiltInItsOrderWithHueCheckedAndNoColour)
 
 // --- Input ---
 
-TEST_F(ColorControlTest, PaletteTrackersAndTheHexEditSetTheColour)
+TEST_F(YColorControlsTest, PaletteTrackersAndTheHexEditSetTheColour)
 {
     YColorEditor& editor = OpenEditor();
     editor.SetColor(YValueHolder<YColor>(Green));
@@ -370,7 +370,7 @@ TEST_F(ColorControlTest, PaletteTrackersAndTheHexEditSetTheColour)
     EXPECT_GE(notes.Take(), 1);
 }
 
-TEST_F(ColorControlTest, CopyAndPasteGoThroughTheColourFormatAndBoundTheDataRead)
+TEST_F(YColorControlsTest, CopyAndPasteGoThroughTheColourFormatAndBoundTheDataRead)
 {
     YColorEditor editor(nullptr, "editor");
     ChangeNotes changes;
@@ -475,7 +475,7 @@ void ExpectPicturesOfTheModel(const YColorEditorField& field)
     EXPECT_EQ(wrong, 0) << "mode " << field.GetMode();
 }
 
-TEST_F(ColorControlTest, FieldDragsPickInEachModeAndThePicturesFollowTheColourRules)
+TEST_F(YColorControlsTest, FieldDragsPickInEachModeAndThePicturesFollowTheColourRules)
 {
     YColorEditor& editor = OpenEditor();
     YColorEditorField& field = *editor.GetField();
@@ -603,7 +603,7 @@ TEST_F(ColorControlTest, FieldDragsPickInEachModeAndThePicturesFollowTheColourRu
     EXPECT_EQ(field.GetMode(), 2);
 }
 
-TEST_F(ColorControlTest, AColourButtonFillsItsSwatchWithTheStateColoursAlpha)
+TEST_F(YColorControlsTest, AColourButtonFillsItsSwatchWithTheStateColoursAlpha)
 {
     colourStyle.stateColour = YColor::FromRGBA(10, 20, 30, 128);
     auto* opaque =
@@ -645,7 +645,7 @@ TEST_F(ColorControlTest, AColourButtonFillsItsSwatchWithTheStateColoursAlpha)
 
 // --- The colour select button ---
 
-TEST_F(ColorControlTest, TheSelectWindowShowsTheColourLiveAndCancelRestoresIt)
+TEST_F(YColorControlsTest, TheSelectWindowShowsTheColourLiveAndCancelRestoresIt)
 {
     YColor chosen = Green;
     Reactions reactions;
@@ -722,7 +722,7 @@ TEST_F(ColorControlTest, TheSelectWindowShowsTheColourLiveAndCancelRestoresIt)
     EXPECT_EQ(ShownDialog(), &window);
 }
 
-TEST_F(ColorControlTest, AButtonDeletedWhileItsSelectWindowRunsIsNotTouchedAgain)
+TEST_F(YColorControlsTest, AButtonDeletedWhileItsSelectWindowRunsIsNotTouchedAgain)
 {
     YColor chosen = Green;
     Reactions reactions;
@@ -755,7 +755,7 @@ TEST_F(ColorControlTest, AButtonDeletedWhileItsSelectWindowRunsIsNotTouchedAgain
 
 // --- The five-colour map's editor ---
 
-TEST_F(ColorControlTest, TheFiveColourEditorsButtonsEditTheArrayInPlaceAndItPaintsTheScale)
+TEST_F(YColorControlsTest, TheFiveColourEditorsButtonsEditTheArrayInPlaceAndItPaintsTheScale)
 {
     YColor colours[5] = {Black, Black, Black, Black, YColor::FromRGBA(255, 255, 0, 255)};
     auto* editor = new YValueToColor<5>::Editor(&window, "scale", colours);
@@ -839,7 +839,7 @@ TEST_F(ColorControlTest, TheFiveColourEditorsButtonsEditTheArrayInPlaceAndItPain
               Hex(shown.GetColor(at.x + client.left + 2, at.y + client.bottom - 3)));
 }
 
-TEST_F(ColorControlTest, AColourMapPresetsIconKeepsTheDefaultsAroundItsColours)
+TEST_F(YColorControlsTest, AColourMapPresetsIconKeepsTheDefaultsAroundItsColours)
 {
     YControl scaler(nullptr, "scaler");
     YXMLItem preset("preset");

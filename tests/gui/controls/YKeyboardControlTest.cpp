@@ -14,10 +14,10 @@ namespace
 {
 
 // An edit in the window with an embedded keyboard below it that types into it.
-class KeyboardTest : public EditTest
+class YKeyboardControlTest : public EditTest
 {
 protected:
-    KeyboardTest() { editStyle.font.wideW = false; }
+    YKeyboardControlTest() { editStyle.font.wideW = false; }
     YKeyboardControl* MakeKeyboard(YEdit* edit)
     {
         YKeyboardControl* keyboard = edit->CreateKeyboard(&window);
@@ -72,7 +72,7 @@ protected:
 };
 
 // The blocks follow the filter's key groups; keys the filter refuses are disabled.
-TEST_F(KeyboardTest, TheBlocksFollowTheFilter)
+TEST_F(YKeyboardControlTest, TheBlocksFollowTheFilter)
 {
     const struct
     {
@@ -118,7 +118,7 @@ TEST_F(KeyboardTest, TheBlocksFollowTheFilter)
 
 // Automatic capitals start the text and each sentence; Caps Lock types capitals only,
 // Disabled none.
-TEST_F(KeyboardTest, TheCapsModeDecidesTheCaseOfTypedLetters)
+TEST_F(YKeyboardControlTest, TheCapsModeDecidesTheCaseOfTypedLetters)
 {
     const struct
     {
@@ -148,7 +148,7 @@ TEST_F(KeyboardTest, TheCapsModeDecidesTheCaseOfTypedLetters)
 }
 
 // The keys answer the mouse: a sentence typed by clicks, with automatic capitals.
-TEST_F(KeyboardTest, ClickedKeysTypeASentence)
+TEST_F(YKeyboardControlTest, ClickedKeysTypeASentence)
 {
     YEdit* edit = nullptr;
     YKeyboardControl* keyboard = OpenLarge(edit);
@@ -161,7 +161,7 @@ TEST_F(KeyboardTest, ClickedKeysTypeASentence)
 }
 
 // Tab on a multi-line edit's keyboard inserts a tab; Enter a newline.
-TEST_F(KeyboardTest, TabAndEnterTypeIntoAMultiLineEdit)
+TEST_F(YKeyboardControlTest, TabAndEnterTypeIntoAMultiLineEdit)
 {
     YEdit* edit = MakeEdit("", YSize{100, 30}, true);
     YKeyboardControl* keyboard = MakeKeyboard(edit);
@@ -177,7 +177,7 @@ TEST_F(KeyboardTest, TabAndEnterTypeIntoAMultiLineEdit)
 
 // The keyboard window covers the edit with a copy of it; Close copies the text back with
 // one notification, and Key builds a fresh window from the edit's text.
-TEST_F(KeyboardTest, TheKeyboardWindowEditsACopyAndClosingCopiesItBack)
+TEST_F(YKeyboardControlTest, TheKeyboardWindowEditsACopyAndClosingCopiesItBack)
 {
     YEdit* edit = MakeEdit("Hi", YSize{100, 24}, false, true);
     edit->SetMaxLength(8);
@@ -217,7 +217,7 @@ TEST_F(KeyboardTest, TheKeyboardWindowEditsACopyAndClosingCopiesItBack)
 }
 
 // A keyboard window for an edit at the screen's right edge stays inside the work area.
-TEST_F(KeyboardTest, TheKeyboardWindowStaysInsideTheWorkArea)
+TEST_F(YKeyboardControlTest, TheKeyboardWindowStaysInsideTheWorkArea)
 {
     YEdit* edit = MakeEdit("", YSize{90, 24}, false, true);
     edit->SetPositionInParent(YPoint{200, 10});
@@ -234,7 +234,7 @@ TEST_F(KeyboardTest, TheKeyboardWindowStaysInsideTheWorkArea)
 }
 
 // A keyboard window that outlives its edit copies nothing back when it closes.
-TEST_F(KeyboardTest, AKeyboardWindowWhoseEditWentCopiesNothing)
+TEST_F(YKeyboardControlTest, AKeyboardWindowWhoseEditWentCopiesNothing)
 {
     YEdit* edit = MakeEdit("text", YSize{100, 24}, false, true);
     edit->SetOwnsKeyboardWindow(false);
@@ -251,7 +251,7 @@ TEST_F(KeyboardTest, AKeyboardWindowWhoseEditWentCopiesNothing)
 
 // The caps-mode boxes are one exclusive group: a click on one checks it and clears the
 // others, a click on the checked one keeps it, and the typed letters follow.
-TEST_F(KeyboardTest, ClickedCapsBoxesSwitchTheModeAsOneGroup)
+TEST_F(YKeyboardControlTest, ClickedCapsBoxesSwitchTheModeAsOneGroup)
 {
     YEdit* edit = nullptr;
     YKeyboardControl* keyboard = OpenLarge(edit);
@@ -292,7 +292,7 @@ TEST_F(KeyboardTest, ClickedCapsBoxesSwitchTheModeAsOneGroup)
 // Character keys show their character as a one-line text in the large font; the editing
 // keys their words, Backspace and Enter beside their arrow masks, and the edit's Key
 // button its keyboard symbol.
-TEST_F(KeyboardTest, KeysShowTheirCharactersAndIcons)
+TEST_F(YKeyboardControlTest, KeysShowTheirCharactersAndIcons)
 {
     YKeyboardControl keyboard(nullptr, "Keyboard", nullptr, true);
     for (const char* name : {"Q", "7", ".", "~"})
@@ -350,7 +350,7 @@ TEST_F(KeyboardTest, KeysShowTheirCharactersAndIcons)
 // the editing keys have one and click their button; a character whose code names another
 // key (". " is Delete's code, "-" Insert's, "%" Left's, "(" Down's) has none, so that
 // those keys never type it.
-TEST_F(KeyboardTest, ShortcutsAreTheKeysThatTypeTheCharacters)
+TEST_F(YKeyboardControlTest, ShortcutsAreTheKeysThatTypeTheCharacters)
 {
     YEdit* edit = MakeEdit("");
     YKeyboardControl* keyboard = MakeKeyboard(edit);

@@ -15,7 +15,7 @@ std::vector<int32_t> Drain(YParameterMailbox& mailbox, int32_t& alls)
     return taken;
 }
 
-TEST(ParameterMailbox, ReportsOfOneParameterBetweenTwoRefreshesGiveOne)
+TEST(YParameterMailboxTest, ReportsOfOneParameterBetweenTwoRefreshesGiveOne)
 {
     YParameterMailbox mailbox;
     EXPECT_FALSE(mailbox.ClaimRefresh()) << "nothing reported";
@@ -39,7 +39,7 @@ TEST(ParameterMailbox, ReportsOfOneParameterBetweenTwoRefreshesGiveOne)
     EXPECT_EQ(alls, 1);
 }
 
-TEST(ParameterMailbox, AThreadReportingWhileNoRefreshRunsQueuesOneRefresh)
+TEST(YParameterMailboxTest, AThreadReportingWhileNoRefreshRunsQueuesOneRefresh)
 {
     YParameterMailbox mailbox;
     std::atomic<int32_t> claims{0};

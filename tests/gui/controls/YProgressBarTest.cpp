@@ -18,10 +18,10 @@ namespace
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 
-class ProgressBars : public LiveTest
+class YProgressBarTest : public LiveTest
 {
 protected:
-    ProgressBars() : window(&style, YSize{300, 60}), bar(&window, YString::FromLiteral("bar"))
+    YProgressBarTest() : window(&style, YSize{300, 60}), bar(&window, YString::FromLiteral("bar"))
     {
         PlaceFixed(bar, YPoint{10, 10}, YSize{201, 20});
     }
@@ -32,7 +32,7 @@ protected:
 
 // The fraction is not limited and the percentage rounds halves up; what no integer holds
 // shows the ends of the 32-bit range, and what is not a number shows 0%.
-TEST_F(ProgressBars, ThePercentageOfTheValue)
+TEST_F(YProgressBarTest, ThePercentageOfTheValue)
 {
     const struct
     {
@@ -68,7 +68,7 @@ TEST_F(ProgressBars, ThePercentageOfTheValue)
     }
 }
 
-TEST_F(ProgressBars, DescriptionsGiveTheRangeAndTheValue)
+TEST_F(YProgressBarTest, DescriptionsGiveTheRangeAndTheValue)
 {
     using Attributes = std::vector<std::pair<const char*, const char*>>;
     const struct
@@ -95,7 +95,7 @@ TEST_F(ProgressBars, DescriptionsGiveTheRangeAndTheValue)
 }
 
 // The bar writes its percentage on one line, centred in its client rectangle.
-TEST_F(ProgressBars, ThePercentageIsWrittenOverTheBar)
+TEST_F(YProgressBarTest, ThePercentageIsWrittenOverTheBar)
 {
     window.Open(YPoint{100, 100});
     Settle();
@@ -124,7 +124,7 @@ TEST_F(ProgressBars, ThePercentageIsWrittenOverTheBar)
 
 // A new value whose percentage stays repaints the strip between the two fill positions;
 // one that changes the percentage repaints the whole bar.
-TEST_F(ProgressBars, ANewValueRepaintsWhatChanged)
+TEST_F(YProgressBarTest, ANewValueRepaintsWhatChanged)
 {
     window.Open(YPoint{100, 100});
     Settle();

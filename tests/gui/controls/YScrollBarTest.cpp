@@ -23,10 +23,10 @@ constexpr int32_t Vertical = 2;
 
 // A window at (100, 100) of 300 x 120 holding the bars a test makes, and a control
 // that takes the focus.
-class ScrollBars : public LiveTest
+class YScrollBarTest : public LiveTest
 {
 protected:
-    ScrollBars()
+    YScrollBarTest()
         : window(&scrollStyle, YSize{300, 120}),
           other(&window, "other", YPoint{260, 10}, YSize{20, 20})
     {
@@ -90,7 +90,7 @@ protected:
 };
 
 // The position rules of construction, SetRange and the moves, with what they post.
-TEST_F(ScrollBars, TheSettersKeepThePositionInTheRange)
+TEST_F(YScrollBarTest, TheSettersKeepThePositionInTheRange)
 {
     struct Range
     {
@@ -245,7 +245,7 @@ TEST_F(ScrollBars, TheSettersKeepThePositionInTheRange)
 // The wheel over the bar: a notch of any delta below 120, halves rounded up, a
 // positive delta towards the minimum of a vertical bar and the maximum of a
 // horizontal one.
-TEST_F(ScrollBars, TheWheelMovesByTheStepPerNotch)
+TEST_F(YScrollBarTest, TheWheelMovesByTheStepPerNotch)
 {
     const struct
     {
@@ -278,7 +278,7 @@ TEST_F(ScrollBars, TheWheelMovesByTheStepPerNotch)
 
 // Keys on a focused bar, alike for both orientations: Right and Up step back, Left
 // and Down forward.
-TEST_F(ScrollBars, KeysMoveTheFocusedBar)
+TEST_F(YScrollBarTest, KeysMoveTheFocusedBar)
 {
     const struct
     {
@@ -310,7 +310,7 @@ TEST_F(ScrollBars, KeysMoveTheFocusedBar)
     }
 }
 
-TEST_F(ScrollBars, ResetShowsNothingToScrollAndGivesUpTheFocus)
+TEST_F(YScrollBarTest, ResetShowsNothingToScrollAndGivesUpTheFocus)
 {
     YScrollBar& bar = Bar(Horizontal, 0, 999, 500, 10, 1);
     bar.Flags().SetTabStop(true);
@@ -329,7 +329,7 @@ TEST_F(ScrollBars, ResetShowsNothingToScrollAndGivesUpTheFocus)
     EXPECT_EQ(changes.count, 1);
 }
 
-TEST_F(ScrollBars, DescriptionsChooseTheOrientationAndStoreTheValuesAsRead)
+TEST_F(YScrollBarTest, DescriptionsChooseTheOrientationAndStoreTheValuesAsRead)
 {
     using Attributes = std::vector<std::pair<const char*, const char*>>;
     const struct
@@ -397,7 +397,7 @@ TEST_F(ScrollBars, DescriptionsChooseTheOrientationAndStoreTheValuesAsRead)
 
 // The thumb dragged with the mouse follows the pointer by the proportion of the track,
 // and every move of the position is notified.
-TEST_F(ScrollBars, DraggingTheThumbFollowsThePointer)
+TEST_F(YScrollBarTest, DraggingTheThumbFollowsThePointer)
 {
     Bar(Horizontal, 0, 99, 20, 10, 1);
     Bar(Vertical, 0, 99, 20, 10, 1);
@@ -461,7 +461,7 @@ TEST_F(ScrollBars, DraggingTheThumbFollowsThePointer)
 
 // Outside the thumb the mouse steps on the arrows and pages on the track, on the press
 // and again on the release; the cursor names the part under the pointer.
-TEST_F(ScrollBars, ArrowsStepAndTheTrackPages)
+TEST_F(YScrollBarTest, ArrowsStepAndTheTrackPages)
 {
     YScrollBar& bar = Bar(Horizontal, 0, 99, 40, 10, 3);
     Open();
@@ -501,7 +501,7 @@ TEST_F(ScrollBars, ArrowsStepAndTheTrackPages)
 
 // A bar not longer than its two arrows has no track: no drag starts, and a press or
 // move anywhere changes the position at most by a step or a page.
-TEST_F(ScrollBars, ABarWithoutATrackStartsNoDrag)
+TEST_F(YScrollBarTest, ABarWithoutATrackStartsNoDrag)
 {
     Open();
     for (const int32_t length : {10, 16})

@@ -15,10 +15,10 @@ namespace
 
 // A window at (100, 100) of 260 x 200 holding a scroller at (0, 0) of 240 x 180 whose
 // content needs 300 x 100 inside its frame, with a marker of the button's colour in it.
-class Scrollers : public LiveTest
+class YScrollerTest : public LiveTest
 {
 protected:
-    Scrollers()
+    YScrollerTest()
         : window(&viewStyle, YSize{260, 200}),
           scroller(&window, YString::FromLiteral("scroller"),
                    YScroller::HorizontalBar | YScroller::VerticalBar, YControlTypePanel),
@@ -63,7 +63,7 @@ protected:
 
 // A content wider than the area: the horizontal bar spans it with the area as its page;
 // the vertical bar has nothing to scroll.
-TEST_F(Scrollers, TheBarsSpanTheContent)
+TEST_F(YScrollerTest, TheBarsSpanTheContent)
 {
     Open();
     const YSize area = Area();
@@ -87,7 +87,7 @@ TEST_F(Scrollers, TheBarsSpanTheContent)
 }
 
 // Dragging the horizontal bar's thumb moves what the content shows by the position.
-TEST_F(Scrollers, DraggingTheBarShiftsTheContent)
+TEST_F(YScrollerTest, DraggingTheBarShiftsTheContent)
 {
     Open();
     const int32_t before = MarkerColumn();
@@ -120,7 +120,7 @@ TEST_F(Scrollers, DraggingTheBarShiftsTheContent)
 }
 
 // The wheel over the scroller scrolls vertically, also with the vertical bar hidden.
-TEST_F(Scrollers, TheWheelScrollsVertically)
+TEST_F(YScrollerTest, TheWheelScrollsVertically)
 {
     scroller.content->SetMinimalClientSize(YSize{150, 166});
     Open();
@@ -140,7 +140,7 @@ TEST_F(Scrollers, TheWheelScrollsVertically)
 
 // Without bars the content keeps its size and the scroller needs the content's minimal
 // size; a bar that shows lets the scroller be smaller than its content that way.
-TEST_F(Scrollers, HiddenBarsLeaveTheContentAndNeedItsSize)
+TEST_F(YScrollerTest, HiddenBarsLeaveTheContentAndNeedItsSize)
 {
     const struct
     {
@@ -171,7 +171,7 @@ TEST_F(Scrollers, HiddenBarsLeaveTheContentAndNeedItsSize)
     EXPECT_EQ(scroller.GetResizeFlags(), 3);
 }
 
-TEST_F(Scrollers, DescriptionsShowAndHideTheBars)
+TEST_F(YScrollerTest, DescriptionsShowAndHideTheBars)
 {
     using Attributes = std::vector<std::pair<const char*, const char*>>;
     const struct

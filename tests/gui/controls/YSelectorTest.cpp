@@ -70,10 +70,10 @@ public:
     }
 };
 
-class SelectorTest : public LiveTest
+class YSelectorTest : public LiveTest
 {
 protected:
-    SelectorTest() : window(&selectionStyle, YSize{300, 200}) {}
+    YSelectorTest() : window(&selectionStyle, YSize{300, 200}) {}
     void Run()
     {
         do
@@ -121,7 +121,7 @@ protected:
     Notes notes;
 };
 
-TEST_F(SelectorTest, TheItemsAreTheValuesStepsAndTheSelectionItsPosition)
+TEST_F(YSelectorTest, TheItemsAreTheValuesStepsAndTheSelectionItsPosition)
 {
     struct Case
     {
@@ -158,7 +158,7 @@ TEST_F(SelectorTest, TheItemsAreTheValuesStepsAndTheSelectionItsPosition)
     EXPECT_EQ(selector.GetItemCount(), 4);
 }
 
-TEST_F(SelectorTest, SetSelectedLimitsTheIndexAndNotifiesOnlyOnAChange)
+TEST_F(YSelectorTest, SetSelectedLimitsTheIndexAndNotifiesOnlyOnAChange)
 {
     StepValue value(3, 1.0);
     YSelector& selector =
@@ -189,7 +189,7 @@ TEST_F(SelectorTest, SetSelectedLimitsTheIndexAndNotifiesOnlyOnAChange)
     EXPECT_EQ(TakeNotes(), 1);
 }
 
-TEST_F(SelectorTest, ItemsShareTheClientAreaAndMeasureFromTheirContents)
+TEST_F(YSelectorTest, ItemsShareTheClientAreaAndMeasureFromTheirContents)
 {
     StepValue value(3, 0.0);
     // A client area of 100 x 20 (the style's client border is 3).
@@ -227,7 +227,7 @@ TEST_F(SelectorTest, ItemsShareTheClientAreaAndMeasureFromTheirContents)
     EXPECT_EQ(height, 2);
 }
 
-TEST_F(SelectorTest, ClicksAndArrowKeysSelectItems)
+TEST_F(YSelectorTest, ClicksAndArrowKeysSelectItems)
 {
     StepValue value(3, 0.0);
     YSelector& selector =
@@ -262,7 +262,7 @@ TEST_F(SelectorTest, ClicksAndArrowKeysSelectItems)
     EXPECT_EQ(selector.GetHoveredItem(), 0);
 }
 
-TEST_F(SelectorTest, TheSelectedItemsGradientRunsToALighterOrDarkerColour)
+TEST_F(YSelectorTest, TheSelectedItemsGradientRunsToALighterOrDarkerColour)
 {
     struct Case
     {

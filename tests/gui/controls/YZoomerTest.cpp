@@ -21,10 +21,10 @@ namespace
 constexpr uint8_t AllButtons = 7;
 constexpr double Units = 1073741823.0;
 
-class Zoomers : public LiveTest
+class YZoomerTest : public LiveTest
 {
 protected:
-    Zoomers() : window(&viewStyle, YSize{300, 60}) {}
+    YZoomerTest() : window(&viewStyle, YSize{300, 60}) {}
 
     YZoomer& Zoomer(double minimum, double maximum, double minimumSize,
                     uint8_t buttons = AllButtons)
@@ -41,7 +41,7 @@ protected:
 
 // Zoom steps about the centre stop at the smallest view and come back from it; the
 // buttons say which steps are left.
-TEST_F(Zoomers, ZoomStepsStopAtTheSmallestView)
+TEST_F(YZoomerTest, ZoomStepsStopAtTheSmallestView)
 {
     YZoomer& zoomer = Zoomer(0.0, 1.0, 0.1);
     ASSERT_NE(zoomer.zoomInButton, nullptr);
@@ -69,7 +69,7 @@ TEST_F(Zoomers, ZoomStepsStopAtTheSmallestView)
 }
 
 // Each operation from one view, with the view and the scroll bar it leaves.
-TEST_F(Zoomers, OperationsKeepTheViewInsideTheRange)
+TEST_F(YZoomerTest, OperationsKeepTheViewInsideTheRange)
 {
     const struct
     {
@@ -146,7 +146,7 @@ TEST_F(Zoomers, OperationsKeepTheViewInsideTheRange)
 
 // A view may not shrink below one scroll unit: with no smallest size of its own, zooming
 // in for long still leaves a view that zooming out widens.
-TEST_F(Zoomers, TheSmallestViewIsAtLeastOneScrollUnit)
+TEST_F(YZoomerTest, TheSmallestViewIsAtLeastOneScrollUnit)
 {
     YZoomer& zoomer = Zoomer(0.0, 4.0, 0.0);
     for (int32_t i = 0; i < 4000; ++i)
@@ -162,7 +162,7 @@ TEST_F(Zoomers, TheSmallestViewIsAtLeastOneScrollUnit)
 
 // What a zoomer tells: notifications only for changes asked to notify, the linked
 // values after every update, the scroll bar's moves as view starts.
-TEST_F(Zoomers, ChangesReachTheListenersAndTheLinkedValues)
+TEST_F(YZoomerTest, ChangesReachTheListenersAndTheLinkedValues)
 {
     YZoomer& zoomer = Zoomer(0.0, 8.0, 0.1);
     double start = -1;
@@ -210,7 +210,7 @@ TEST_F(Zoomers, ChangesReachTheListenersAndTheLinkedValues)
     EXPECT_EQ(changes.count, 5);
 }
 
-TEST_F(Zoomers, TheButtonsAreMadeAsAskedAndLieBesideTheBar)
+TEST_F(YZoomerTest, TheButtonsAreMadeAsAskedAndLieBesideTheBar)
 {
     const struct
     {
@@ -244,7 +244,7 @@ TEST_F(Zoomers, TheButtonsAreMadeAsAskedAndLieBesideTheBar)
 
 // On screen the buttons line up after the bar, the first made outermost: to the right of
 // a horizontal bar, below a vertical one.
-TEST_F(Zoomers, TheButtonsAreDockedAfterTheBar)
+TEST_F(YZoomerTest, TheButtonsAreDockedAfterTheBar)
 {
     auto horizontal = std::make_unique<YZoomer>(&window, YString::FromLiteral("horizontal"), 1, 0.0,
                                                 1.0, AllButtons, 0.1);
@@ -272,7 +272,7 @@ TEST_F(Zoomers, TheButtonsAreDockedAfterTheBar)
 
 // Clicks on the buttons as a user makes them: zoom in twice, out once, then the whole
 // range, each notified.
-TEST_F(Zoomers, ClickedButtonsZoom)
+TEST_F(YZoomerTest, ClickedButtonsZoom)
 {
     auto zoomer = std::make_unique<YZoomer>(&window, YString::FromLiteral("zoomer"), 1, 0.0, 1.0,
                                             AllButtons, 0.1);
@@ -314,7 +314,7 @@ TEST_F(Zoomers, ClickedButtonsZoom)
     EXPECT_FALSE(zoomer->zoomDefaultButton->IsEnabled());
 }
 
-TEST_F(Zoomers, DescriptionsGiveTheRangeAndTheViewAndMakeEveryChild)
+TEST_F(YZoomerTest, DescriptionsGiveTheRangeAndTheViewAndMakeEveryChild)
 {
     using Attributes = std::vector<std::pair<const char*, const char*>>;
     const struct

@@ -11,10 +11,10 @@
 
 namespace
 {
-class AudioImageGraphTest : public GraphEditorPaintTest
+class YAudioImageGraphTest : public GraphEditorPaintTest
 {
 protected:
-    AudioImageGraphTest()
+    YAudioImageGraphTest()
     {
         // A stereo sample: a decaying sine on the left, a slower one on the right.
         audio.Create(2, 48000.0, 1000, true);
@@ -24,7 +24,7 @@ protected:
             audio.GetChannel(1)[i] = float(0.5 * std::sin(i * 0.013));
         }
     }
-    ~AudioImageGraphTest() override
+    ~YAudioImageGraphTest() override
     {
         delete editor;
         editor = nullptr;
@@ -73,7 +73,7 @@ protected:
     YAudioImageGraph graph;
 };
 
-TEST_F(AudioImageGraphTest, TheImageIsTheVisiblePartOfTheAudioAtThePlotSize)
+TEST_F(YAudioImageGraphTest, TheImageIsTheVisiblePartOfTheAudioAtThePlotSize)
 {
     YGraphEditor& e = Show();
     EXPECT_TRUE(graph.IsInteractive() && graph.IsVisible());
@@ -117,7 +117,7 @@ TEST_F(AudioImageGraphTest, TheImageIsTheVisiblePartOfTheAudioAtThePlotSize)
     Expect(500, 1000 - 1, -0.5f, 0.0f, 0, true);
 }
 
-TEST_F(AudioImageGraphTest, AResizeRendersAtTheNewSizeBeforeTheFirstPaint)
+TEST_F(YAudioImageGraphTest, AResizeRendersAtTheNewSizeBeforeTheFirstPaint)
 {
     YGraphEditor& e = Show();
     e.StoreSize(YSize{e.GetCurrentSize().width - 100, e.GetCurrentSize().height + 30});
@@ -129,7 +129,7 @@ TEST_F(AudioImageGraphTest, AResizeRendersAtTheNewSizeBeforeTheFirstPaint)
     Expect(0, 999, -1.0f, 1.0f);
 }
 
-TEST_F(AudioImageGraphTest, NewAudioRendersAtTheNextPaintInTheHoldersBitmap)
+TEST_F(YAudioImageGraphTest, NewAudioRendersAtTheNextPaintInTheHoldersBitmap)
 {
     YGraphEditor& e = Show();
     YAudioData other;

@@ -20,10 +20,10 @@ public:
     std::vector<int> bars;
 };
 
-class BarGraphTest : public GraphEditorPaintTest
+class YBarGraphTest : public GraphEditorPaintTest
 {
 protected:
-    BarGraphTest() : values(256, 0.5f) {}
+    YBarGraphTest() : values(256, 0.5f) {}
     YGraphEditor& Show(int32_t width, int32_t bars)
     {
         count = bars;
@@ -50,7 +50,7 @@ protected:
     Harmonics graph;
 };
 
-TEST_F(BarGraphTest, EightBarsSpanThePlotAndTooNarrowBarsDrawNothing)
+TEST_F(YBarGraphTest, EightBarsSpanThePlotAndTooNarrowBarsDrawNothing)
 {
     YGraphEditor& e = Show(400, 8);
     const YRectangle plot = e.GetPlotArea();
@@ -78,7 +78,7 @@ TEST_F(BarGraphTest, EightBarsSpanThePlotAndTooNarrowBarsDrawNothing)
     EXPECT_EQ(values[6], 0.5f);
 }
 
-TEST_F(BarGraphTest, MissingPointersOrAnEmptyRangeGiveNoBarsAndACountAboveTheArrayIsHeld)
+TEST_F(YBarGraphTest, MissingPointersOrAnEmptyRangeGiveNoBarsAndACountAboveTheArrayIsHeld)
 {
     struct Case
     {
@@ -113,7 +113,7 @@ TEST_F(BarGraphTest, MissingPointersOrAnEmptyRangeGiveNoBarsAndACountAboveTheArr
     }
 }
 
-TEST_F(BarGraphTest, LeftDrawsTheValueUnderTheMouseRightResetsEveryBarPassed)
+TEST_F(YBarGraphTest, LeftDrawsTheValueUnderTheMouseRightResetsEveryBarPassed)
 {
     BarChanges changes;
     graph.onChange.AddHandler(&changes, &BarChanges::Changed);
@@ -152,7 +152,7 @@ struct StepOwner : YStepSequencerOwner
     BarChanges types;
 };
 
-TEST_F(BarGraphTest, DrawnStepsTakeTheSelectedTypeAndTellTheOwner)
+TEST_F(YBarGraphTest, DrawnStepsTakeTheSelectedTypeAndTellTheOwner)
 {
     struct Case
     {
@@ -212,7 +212,7 @@ std::vector<std::pair<std::string, double>> Labels(YAxisRendererList& axis)
     return labels;
 }
 
-TEST_F(BarGraphTest, TheNumberedAxisLabelsEveryBarBoundaryOnBothHarmonicsEditors)
+TEST_F(YBarGraphTest, TheNumberedAxisLabelsEveryBarBoundaryOnBothHarmonicsEditors)
 {
     YHarmonicsGraphs set;
     EXPECT_TRUE(set.magnitudes.IsInteractive() && set.magnitudes.IsVisible());
@@ -271,7 +271,7 @@ TEST_F(BarGraphTest, TheNumberedAxisLabelsEveryBarBoundaryOnBothHarmonicsEditors
     editor = nullptr;
 }
 
-TEST_F(BarGraphTest, TheStepBaseMovesTheBarsAndTheAxis)
+TEST_F(YBarGraphTest, TheStepBaseMovesTheBarsAndTheAxis)
 {
     YSignalGenerator generator;
     std::vector<float> steps(YSignalGenerator::MaxSteps, 0.0f);

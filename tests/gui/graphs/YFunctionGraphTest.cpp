@@ -57,7 +57,7 @@ public:
     int32_t segments = 0;
 };
 
-class FunctionGraphTest : public GraphEditorPaintTest
+class YFunctionGraphTest : public GraphEditorPaintTest
 {
 protected:
     // An editor without labels, axis lines or grid whose plot is 200 x 100, showing the curve.
@@ -91,7 +91,7 @@ protected:
     YRectangle before;
 };
 
-TEST_F(FunctionGraphTest, FillsEachColumnFromTheClampedValueToTheBaseline)
+TEST_F(YFunctionGraphTest, FillsEachColumnFromTheClampedValueToTheBaseline)
 {
     struct Case
     {
@@ -132,7 +132,7 @@ TEST_F(FunctionGraphTest, FillsEachColumnFromTheClampedValueToTheBaseline)
     WriteArtefact(shot, "function-graph-fill.png");
 }
 
-TEST_F(FunctionGraphTest, TheLineFollowsTheFunctionThroughTheMapping)
+TEST_F(YFunctionGraphTest, TheLineFollowsTheFunctionThroughTheMapping)
 {
     TestCurve curve;
     curve.fill = false;
@@ -157,7 +157,7 @@ TEST_F(FunctionGraphTest, TheLineFollowsTheFunctionThroughTheMapping)
     WriteArtefact(shot, "function-graph-line.png");
 }
 
-TEST_F(FunctionGraphTest, OneEvaluationPerClipColumnAndTheFirstColumnWithoutALine)
+TEST_F(YFunctionGraphTest, OneEvaluationPerClipColumnAndTheFirstColumnWithoutALine)
 {
     struct Case
     {
@@ -195,7 +195,7 @@ TEST_F(FunctionGraphTest, OneEvaluationPerClipColumnAndTheFirstColumnWithoutALin
     }
 }
 
-TEST_F(FunctionGraphTest, FillAlphaIsRelativeToTheLineAlpha)
+TEST_F(YFunctionGraphTest, FillAlphaIsRelativeToTheLineAlpha)
 {
     struct Case
     {
@@ -219,7 +219,7 @@ TEST_F(FunctionGraphTest, FillAlphaIsRelativeToTheLineAlpha)
     }
 }
 
-TEST_F(FunctionGraphTest, AFailingPaintOfTheFunctionTypeRestoresTheClip)
+TEST_F(YFunctionGraphTest, AFailingPaintOfTheFunctionTypeRestoresTheClip)
 {
     TestCurve curve;
     curve.throws = true;

@@ -10,10 +10,10 @@ namespace
 {
 const double LowLog = std::log10(20.0), HighLog = std::log10(20000.0);
 
-class LineGraphTest : public GraphEditorPaintTest
+class YLineGraphTest : public GraphEditorPaintTest
 {
 protected:
-    LineGraphTest() { line.onChange.AddHandler(&counter, &ChangeCounter::Changed); }
+    YLineGraphTest() { line.onChange.AddHandler(&counter, &ChangeCounter::Changed); }
     // An editor without zoom gestures, labels or grid whose plot is 300 x 100, showing the line.
     YGraphEditor& Show()
     {
@@ -53,7 +53,7 @@ protected:
     double value = 3.0;
 };
 
-TEST_F(LineGraphTest, WithoutAValueNothingIsDrawnOrHandled)
+TEST_F(YLineGraphTest, WithoutAValueNothingIsDrawnOrHandled)
 {
     YGraphEditor& e = Show();
     Shoot();
@@ -66,7 +66,7 @@ TEST_F(LineGraphTest, WithoutAValueNothingIsDrawnOrHandled)
     Release();
 }
 
-TEST_F(LineGraphTest, TheLineStandsAtItsValueClampedToTheRange)
+TEST_F(YLineGraphTest, TheLineStandsAtItsValueClampedToTheRange)
 {
     struct Case
     {
@@ -96,7 +96,7 @@ TEST_F(LineGraphTest, TheLineStandsAtItsValueClampedToTheRange)
     WriteArtefact(shot, "line-graph-wide.png");
 }
 
-TEST_F(LineGraphTest, APressWithinThreePixelsDragsAndEachMoveStoresAndPosts)
+TEST_F(YLineGraphTest, APressWithinThreePixelsDragsAndEachMoveStoresAndPosts)
 {
     for (const int32_t offset : {-4, -3, 0, 3, 4})
     {

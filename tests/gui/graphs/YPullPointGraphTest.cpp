@@ -62,10 +62,10 @@ public:
 
 // A free list over a plot of 401 x 201 pixels with ranges 0..400 and 0..200: one value is
 // one pixel, x to the right of the plot's left column, y up from its bottom row.
-class PullPointGraphTest : public GraphEditorPaintTest
+class YPullPointGraphTest : public GraphEditorPaintTest
 {
 protected:
-    PullPointGraphTest()
+    YPullPointGraphTest()
     {
         graphStyle.stateAlpha = 255;
         graph.SetRanges(0, 400, 0, 200);
@@ -115,7 +115,7 @@ protected:
     Recorder recorder;
 };
 
-TEST_F(PullPointGraphTest, HitTestsPickPointsAndHandlesByTheirRules)
+TEST_F(YPullPointGraphTest, HitTestsPickPointsAndHandlesByTheirRules)
 {
     struct Case
     {
@@ -196,7 +196,7 @@ TEST_F(PullPointGraphTest, HitTestsPickPointsAndHandlesByTheirRules)
     }
 }
 
-TEST_F(PullPointGraphTest, TheHitRadiusIsFiveUntilTheFirstPaintThenTheLastPaintedIcons)
+TEST_F(YPullPointGraphTest, TheHitRadiusIsFiveUntilTheFirstPaintThenTheLastPaintedIcons)
 {
     Add(100, 100);
     Add(300, 100);
@@ -222,7 +222,7 @@ TEST_F(PullPointGraphTest, TheHitRadiusIsFiveUntilTheFirstPaintThenTheLastPainte
     EXPECT_TRUE(IsBackground(YPoint{p.x, p.y - 10}));
 }
 
-TEST_F(PullPointGraphTest, PressesDragPointsAndHandlesAndTheReleasePostsTheChange)
+TEST_F(YPullPointGraphTest, PressesDragPointsAndHandlesAndTheReleasePostsTheChange)
 {
     int32_t active = -1;
     graph.activeIndex = &active;
@@ -259,7 +259,7 @@ TEST_F(PullPointGraphTest, PressesDragPointsAndHandlesAndTheReleasePostsTheChang
     EXPECT_EQ(graph.GetPoint(1)->x, 170.0);
 }
 
-TEST_F(PullPointGraphTest, HandlesResetByRightReleaseAndDoubleClick)
+TEST_F(YPullPointGraphTest, HandlesResetByRightReleaseAndDoubleClick)
 {
     graph.SetFlag(FreeGraph::DynamicShownFlag, true);
     FreePoint& p = Add(200, 100, true, Peak, 0.9);
@@ -292,7 +292,7 @@ TEST_F(PullPointGraphTest, HandlesResetByRightReleaseAndDoubleClick)
     EXPECT_EQ(unclamped.q, 0.3);
 }
 
-TEST_F(PullPointGraphTest, ClampingKeepsPointsInTheirRanges)
+TEST_F(YPullPointGraphTest, ClampingKeepsPointsInTheirRanges)
 {
     FreePoint& p = Add(100, 100, true, Peak, 0.5);
     p.x = 1e9;
@@ -311,7 +311,7 @@ TEST_F(PullPointGraphTest, ClampingKeepsPointsInTheirRanges)
     EXPECT_EQ(p.q, 1.0);
 }
 
-TEST_F(PullPointGraphTest, PointsAreNumberedCirclesWithHandlesAtTheirWidths)
+TEST_F(YPullPointGraphTest, PointsAreNumberedCirclesWithHandlesAtTheirWidths)
 {
     Add(100, 150, true, Peak, 0.0);
     Add(300, 150, true, Peak, 1.0);
@@ -352,7 +352,7 @@ TEST_F(PullPointGraphTest, PointsAreNumberedCirclesWithHandlesAtTheirWidths)
     EXPECT_FALSE(IsBackground(Below(Pix(100, 50), 5)));
 }
 
-TEST_F(PullPointGraphTest, DynamicHandlesSitByTheDynamicGain)
+TEST_F(YPullPointGraphTest, DynamicHandlesSitByTheDynamicGain)
 {
     struct Case
     {
@@ -405,7 +405,7 @@ TEST_F(PullPointGraphTest, DynamicHandlesSitByTheDynamicGain)
     }
 }
 
-TEST_F(PullPointGraphTest, HelpListsTheThreeGestures)
+TEST_F(YPullPointGraphTest, HelpListsTheThreeGestures)
 {
     YXMLItem help("help");
     graph.GetHelpInfo(help);
@@ -425,7 +425,7 @@ TEST_F(PullPointGraphTest, HelpListsTheThreeGestures)
               0);
 }
 
-TEST_F(PullPointGraphTest, AnOwnListIsReplacedByTheStoredPointsUpToEight)
+TEST_F(YPullPointGraphTest, AnOwnListIsReplacedByTheStoredPointsUpToEight)
 {
     Add(10, 20);
     Add(30, 40, false, BandPass);
@@ -459,7 +459,7 @@ TEST_F(PullPointGraphTest, AnOwnListIsReplacedByTheStoredPointsUpToEight)
 // once it would run past the plot's right edge, and held inside the plot when the pointer
 // leaves the editor. Points that go while the drag runs take the text with them, and the
 // rest of the drag changes nothing.
-TEST_F(PullPointGraphTest, TheDragTextStaysInThePlotAndGoesWithItsPoint)
+TEST_F(YPullPointGraphTest, TheDragTextStaysInThePlotAndGoesWithItsPoint)
 {
     graph.textFunction = [](FreeGraph&, const FreePoint&)
     { return YString::FromAnsi("a text of the dragged point\nand a second line"); };

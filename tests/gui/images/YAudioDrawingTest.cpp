@@ -59,7 +59,7 @@ struct Drawn
     YBitmap expected;
 };
 
-TEST(AudioDrawing, TheSpanFormDrawsOneSpanPerColumnOverItsSamples)
+TEST(YAudioDrawingTest, TheSpanFormDrawsOneSpanPerColumnOverItsSamples)
 {
     // Column t holds samples 10t to 10t + 9 swinging between -a and +a, a = (t + 1) / 100.
     std::vector<float> samples(1000);
@@ -91,7 +91,7 @@ TEST(AudioDrawing, TheSpanFormDrawsOneSpanPerColumnOverItsSamples)
     WriteArtefact(d.bitmap, "audio-drawing-spans.png");
 }
 
-TEST(AudioDrawing, TheLineFormJoinsTheSamplesFromTheMiddleOfTheLeftEdge)
+TEST(YAudioDrawingTest, TheLineFormJoinsTheSamplesFromTheMiddleOfTheLeftEdge)
 {
     struct Case
     {
@@ -139,7 +139,7 @@ TEST(AudioDrawing, TheLineFormJoinsTheSamplesFromTheMiddleOfTheLeftEdge)
     }
 }
 
-TEST(AudioDrawing, OneSampleDrawsALineAcrossInEitherOrientation)
+TEST(YAudioDrawingTest, OneSampleDrawsALineAcrossInEitherOrientation)
 {
     YAudioData audio;
     Fill(audio, {{0.5f}});
@@ -154,7 +154,7 @@ TEST(AudioDrawing, OneSampleDrawsALineAcrossInEitherOrientation)
     EXPECT_EQ(FirstDifference(v.bitmap, v.expected), -1);
 }
 
-TEST(AudioDrawing, CurvesOtherThanTheValueFillCrossingSpansToTheBottom)
+TEST(YAudioDrawingTest, CurvesOtherThanTheValueFillCrossingSpansToTheBottom)
 {
     // Two samples a column, -0.5 and 0.25: with the magnitude curve each span runs from
     // 0.5 down to the last row; with the value curve from 0.25 to -0.5.
@@ -172,7 +172,7 @@ TEST(AudioDrawing, CurvesOtherThanTheValueFillCrossingSpansToTheBottom)
     EXPECT_EQ(FirstDifference(value.bitmap, value.expected), -1);
 }
 
-TEST(AudioDrawing, ChannelsAlternateColoursAndSpansMeetTheSpanBefore)
+TEST(YAudioDrawingTest, ChannelsAlternateColoursAndSpansMeetTheSpanBefore)
 {
     // Left at +0.5 then +0.9, right at -0.5: every span joins the previous one, the first
     // reaches 0.
@@ -195,7 +195,7 @@ TEST(AudioDrawing, ChannelsAlternateColoursAndSpansMeetTheSpanBefore)
     EXPECT_EQ(FirstDifference(d.bitmap, d.expected), -1);
 }
 
-TEST(AudioDrawing, TheRangeIsHeldWithinTheAudioAndAnEmptyBitmapThrows)
+TEST(YAudioDrawingTest, TheRangeIsHeldWithinTheAudioAndAnEmptyBitmapThrows)
 {
     std::vector<float> samples(1000);
     for (int32_t i = 0; i < 1000; ++i)

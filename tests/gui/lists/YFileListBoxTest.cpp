@@ -44,10 +44,10 @@ std::string Utf8(const YString& text)
     return YFile::ToSystemPath(text);
 }
 
-class FileList : public ListTest
+class YFileListBoxTest : public ListTest
 {
 protected:
-    ~FileList() override { delete files; }
+    ~YFileListBoxTest() override { delete files; }
 
     YFileListBox& MakeFiles(bool showFolders, bool systemIcons, YSize size = YSize{120, 106})
     {
@@ -99,7 +99,7 @@ protected:
     YFileListBox* files = nullptr;
 };
 
-TEST_F(FileList, FillingListsTheFolderByTypesAndNames)
+TEST_F(YFileListBoxTest, FillingListsTheFolderByTypesAndNames)
 {
     struct Case
     {
@@ -171,7 +171,7 @@ TEST_F(FileList, FillingListsTheFolderByTypesAndNames)
 
 // A link to a folder lists as a folder; a name that is not UTF-8 is left out, since
 // no path made from its text reaches it; other characters come back byte for byte.
-TEST_F(FileList, LinksAreFoldersAndOnlyNamesThatSurviveAsTextAreListed)
+TEST_F(YFileListBoxTest, LinksAreFoldersAndOnlyNamesThatSurviveAsTextAreListed)
 {
     Make(folder, {"docs/", "Grüße ✓.txt", "bad\xff\xfe.txt", "ok.txt"});
     // The replaced text of the bad name, as a file of its own: never to be confused.
@@ -190,7 +190,7 @@ TEST_F(FileList, LinksAreFoldersAndOnlyNamesThatSurviveAsTextAreListed)
     EXPECT_TRUE(in.good());
 }
 
-TEST_F(FileList, ARefillReplacesTheItemsAndHoldsTheCurrentIndexQuietly)
+TEST_F(YFileListBoxTest, ARefillReplacesTheItemsAndHoldsTheCurrentIndexQuietly)
 {
     TestFolder first;
     TestFolder second;
@@ -216,7 +216,7 @@ TEST_F(FileList, ARefillReplacesTheItemsAndHoldsTheCurrentIndexQuietly)
     EXPECT_EQ(l.GetSelectedFilePath().Length(), 0);
 }
 
-TEST_F(FileList, SystemIconsRaiseTheRowsAndFoldersShowTheDirectoryIcon)
+TEST_F(YFileListBoxTest, SystemIconsRaiseTheRowsAndFoldersShowTheDirectoryIcon)
 {
     listStyle.rowHeight = 12;
     EXPECT_EQ(MakeFiles(false, false).GetRowHeight(), 12);
@@ -256,7 +256,7 @@ TEST_F(FileList, SystemIconsRaiseTheRowsAndFoldersShowTheDirectoryIcon)
 
 // Names on disk may differ in case alone: exact matches come first, the rule that
 // ignores case only when there is none.
-TEST_F(FileList, LookupsTakeTheExactNameFirst)
+TEST_F(YFileListBoxTest, LookupsTakeTheExactNameFirst)
 {
     Make(folder, {"Docs/", "docs/", "c.txt", "Readme"});
     YFileListBox& l = MakeFiles(true, false);
@@ -295,7 +295,7 @@ TEST_F(FileList, LookupsTakeTheExactNameFirst)
     EXPECT_EQ(l.FindByName(""), -1);
 }
 
-TEST_F(FileList, RenamingSortsAgainStablyAndTheNameRowsFollowTheTypes)
+TEST_F(YFileListBoxTest, RenamingSortsAgainStablyAndTheNameRowsFollowTheTypes)
 {
     Make(folder, {"a.txt", "b.txt", "c.txt", "docs/"});
     YFileListBox& l = MakeFiles(true, false);
@@ -345,7 +345,7 @@ TEST_F(FileList, RenamingSortsAgainStablyAndTheNameRowsFollowTheTypes)
 }
 
 // The list as the user works it: ten files, five rows in view.
-TEST_F(FileList, MouseAndKeysWorkTheFilledList)
+TEST_F(YFileListBoxTest, MouseAndKeysWorkTheFilledList)
 {
     for (int32_t i = 0; i < 10; ++i)
         folder.Write("file" + std::to_string(i), "x");
@@ -466,7 +466,7 @@ TEST_F(FileList, MouseAndKeysWorkTheFilledList)
 }
 
 // Five files, 1 and 3 selected, 1 current: dragging 1 onto 3 puts both at 3 and 4.
-TEST_F(FileList, DraggingMovesTheSelectedFilesTogether)
+TEST_F(YFileListBoxTest, DraggingMovesTheSelectedFilesTogether)
 {
     Make(folder, {"a", "b", "c", "d", "e"});
     YFileListBox& l = MakeFiles(false, false);
@@ -487,7 +487,7 @@ TEST_F(FileList, DraggingMovesTheSelectedFilesTogether)
 // its column's edge, mid-glyph beside the next column, the list shows fewer and wider
 // columns and the name is drawn whole, pixel for pixel as in a list of one column. Short
 // names keep the columns asked for.
-TEST_F(FileList, NamesTooLongForTheirColumnsGetFewerWiderColumns)
+TEST_F(YFileListBoxTest, NamesTooLongForTheirColumnsGetFewerWiderColumns)
 {
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
@@ -551,7 +551,7 @@ TEST_F(FileList, NamesTooLongForTheirColumnsGetFewerWiderColumns)
 
 // Two columns of folders and files, one checked and one disabled, in the textured style,
 // for a person to look at; the flat style's pixels are checked.
-TEST_F(FileList, TwoColumnsShowFilesFoldersChecksAndDisabledRows)
+TEST_F(YFileListBoxTest, TwoColumnsShowFilesFoldersChecksAndDisabledRows)
 {
     Make(folder, {"alpha.txt", "beta.txt", "gamma.txt", "delta.txt", "music/", "samples/"});
     const auto decorate = [&](YFileListBox& l)

@@ -44,10 +44,10 @@ public:
     int32_t& deleted;
 };
 
-class StringList : public ListTest
+class YStringListBoxTest : public ListTest
 {
 protected:
-    ~StringList() override { delete strings; }
+    ~YStringListBoxTest() override { delete strings; }
 
     NotingList& MakeStrings(const std::vector<const char*>& texts, bool measured)
     {
@@ -71,7 +71,7 @@ protected:
 
 // The list keeps no content: a new text is drawn at the next paint, while the layout
 // follows only at the next Actualise.
-TEST_F(StringList, AChangedTextShowsAtTheNextPaintAndTheLayoutAtTheNextActualise)
+TEST_F(YStringListBoxTest, AChangedTextShowsAtTheNextPaintAndTheLayoutAtTheNextActualise)
 {
     NotingList& l = MakeStrings({"20", "20", "20", "20"}, true);
     l.TakeDrawn();
@@ -93,7 +93,7 @@ TEST_F(StringList, AChangedTextShowsAtTheNextPaintAndTheLayoutAtTheNextActualise
     EXPECT_EQ(l.TakeDrawn(), "5 20 20 20");
 }
 
-TEST_F(StringList, TheStateMatchesTextsIgnoringCaseAndDataDiesWithItsItem)
+TEST_F(YStringListBoxTest, TheStateMatchesTextsIgnoringCaseAndDataDiesWithItsItem)
 {
     NotingList& l = MakeStrings({"Alpha", "Beta", "Gamma"}, false);
     l.SetFlag(YStringListBox::ItemChecks, true);

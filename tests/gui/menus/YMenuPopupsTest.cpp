@@ -14,15 +14,15 @@
 namespace
 {
 
-class MenuPopups : public MenuTest
+class YMenuPopupsTest : public MenuTest
 {
 protected:
-    ~MenuPopups() override { YPopupMenu::SetFactory(nullptr); }
+    ~YMenuPopupsTest() override { YPopupMenu::SetFactory(nullptr); }
 };
 
 // The edit's context menu is a real popup menu: its items with their enabled states, and a
 // click on one does what it says.
-TEST_F(MenuPopups, TheEditsContextMenuIsAPopupMenu)
+TEST_F(YMenuPopupsTest, TheEditsContextMenuIsAPopupMenu)
 {
     YMenuPopups::Install();
     LiveWindow window(&menuStyle, YSize{300, 120}, "EditWindow");
@@ -65,7 +65,7 @@ TEST_F(MenuPopups, TheEditsContextMenuIsAPopupMenu)
 
 // Two quick Enters on a switcher: the second menu replaces the first while the first is
 // still shown. The first ends without a choice and the second one chooses.
-TEST_F(MenuPopups, ASwitchersMenuReplacedWhileShownEndsWithoutAChoice)
+TEST_F(YMenuPopupsTest, ASwitchersMenuReplacedWhileShownEndsWithoutAChoice)
 {
     using ListValue = YValueList<const char*, const char* const*, int>;
     YMenuPopups::Install();

@@ -93,7 +93,7 @@ public:
 };
 
 // Tab sets in the owner window (300 x 200 at 100, 100) in the tab style.
-class TabSets : protected TabStyleHolder, public MenuTest
+class YTabSetTest : protected TabStyleHolder, public MenuTest
 {
 protected:
     void SetUp() override
@@ -184,7 +184,7 @@ protected:
 // tabs overlap by O; with equal widths they share the room and the last ends at the
 // client's right edge; with kept widths the extra 67 pixels go 22, 22 and the remaining
 // 23 to the last.
-TEST_F(TabSets, TabRectanglesFollowTheLayoutMode)
+TEST_F(YTabSetTest, TabRectanglesFollowTheLayoutMode)
 {
     struct Mode
     {
@@ -240,7 +240,7 @@ TEST_F(TabSets, TabRectanglesFollowTheLayoutMode)
 
 // Two tabs measured 40 and 60: one tab at a time in scrolling mode, all of them in
 // fit-all mode, either as wide as the widest or each its own width. A width given keeps.
-TEST_F(TabSets, TheMinimalWidthFollowsTheMode)
+TEST_F(YTabSetTest, TheMinimalWidthFollowsTheMode)
 {
     YTabSet tabs(&owner, "Measured", false);
     YTabSet::Tab* first = tabs.AddTab(Caption(4), nullptr);
@@ -277,7 +277,7 @@ TEST_F(TabSets, TheMinimalWidthFollowsTheMode)
 
 // The first tab lays the row out at once, so its page shows and no other; later tabs wait
 // until the window is live, then each one at once.
-TEST_F(TabSets, TheFirstTabLaysOutAtOnceLaterOnesOnceTheWindowIsLive)
+TEST_F(YTabSetTest, TheFirstTabLaysOutAtOnceLaterOnesOnceTheWindowIsLive)
 {
     LiveWindow window(&tabStyle, YSize{200, 120}, "Later");
     ProbeControl a(&window, "PageA", YPoint{10, 40}, YSize{100, 50});
@@ -299,7 +299,7 @@ TEST_F(TabSets, TheFirstTabLaysOutAtOnceLaterOnesOnceTheWindowIsLive)
 
 // Six tabs of 40 in a row too narrow for them: the current tab scrolls into view, the
 // arrows scroll by a tab and are enabled only towards hidden tabs.
-TEST_F(TabSets, ScrollingBringsTheCurrentTabIntoViewAndTheArrowsScroll)
+TEST_F(YTabSetTest, ScrollingBringsTheCurrentTabIntoViewAndTheArrowsScroll)
 {
     YTabSet* tabs = Make(false, {40, 40, 40, 40, 40, 40}, YSize{150, 24});
     YButton* down = tabs->GetLeftButton();
@@ -358,7 +358,7 @@ TEST_F(TabSets, ScrollingBringsTheCurrentTabIntoViewAndTheArrowsScroll)
 // A click or an arrow key makes a tab current and shows its page alone, with one change
 // notification. A bound variable that its owner sets outside the tabs means no current
 // tab (no page, none drawn current, no scrolling) until the tab set next sets it.
-TEST_F(TabSets, ClicksKeysAndABoundVariableChooseTheTab)
+TEST_F(YTabSetTest, ClicksKeysAndABoundVariableChooseTheTab)
 {
     ProbeControl a(&owner, "PageA", YPoint{10, 60}, YSize{100, 50});
     ProbeControl b(&owner, "PageB", YPoint{10, 60}, YSize{100, 50});
@@ -430,7 +430,7 @@ TEST_F(TabSets, ClicksKeysAndABoundVariableChooseTheTab)
 
 // A right click in scrolling mode lists the tabs; the one chosen becomes current with one
 // change notification. Fit-all mode shows no menu.
-TEST_F(TabSets, TheContextMenuListsTheTabsAndChoosesOne)
+TEST_F(YTabSetTest, TheContextMenuListsTheTabsAndChoosesOne)
 {
     YTabSet* tabs = Make(false, {40, 60, 50}, YSize{247, 24});
     RightClick(TabCentre(*tabs, 0));
@@ -470,7 +470,7 @@ TEST_F(TabSets, TheContextMenuListsTheTabsAndChoosesOne)
 // A context menu replaced while it is open is cancelled first (no choice reported); one
 // replaced from inside its own close notification lives until that has ended. Both go
 // from a posted call.
-TEST_F(TabSets, AContextMenuReplacedWhileOpenIsCancelledAndDeletedLater)
+TEST_F(YTabSetTest, AContextMenuReplacedWhileOpenIsCancelledAndDeletedLater)
 {
     YTabSet* tabs = Make(false, {40, 60, 50}, YSize{247, 24});
     RightClick(TabCentre(*tabs, 0));
@@ -509,7 +509,7 @@ TEST_F(TabSets, AContextMenuReplacedWhileOpenIsCancelledAndDeletedLater)
 
 // "selected" holds the current index; a stored index is held within the tabs and comes
 // back without a change notification.
-TEST_F(TabSets, TheSelectedTabIsStoredAndRestoredWithinTheTabs)
+TEST_F(YTabSetTest, TheSelectedTabIsStoredAndRestoredWithinTheTabs)
 {
     YTabSet* tabs = Make(false, {40, 40, 40}, YSize{247, 24});
     tabs->SetCurrentTab(YValueHolder<int32_t>(1), false);
@@ -538,7 +538,7 @@ TEST_F(TabSets, TheSelectedTabIsStoredAndRestoredWithinTheTabs)
 
 // The current page's shortcuts work while the tab set has the focus; the release of a
 // shortcut's key goes no further, other keys' releases do.
-TEST_F(TabSets, APagesShortcutFiresWhileTheTabSetHasTheFocus)
+TEST_F(YTabSetTest, APagesShortcutFiresWhileTheTabSetHasTheFocus)
 {
     ProbeControl page(&owner, "Page", YPoint{10, 60}, YSize{100, 50});
     ProbeControl other(&owner, "Other", YPoint{10, 60}, YSize{100, 50});
@@ -574,7 +574,7 @@ TEST_F(TabSets, APagesShortcutFiresWhileTheTabSetHasTheFocus)
 }
 
 // A scrolled row with its arrows beside a fit-all row, the picture a person looks at.
-TEST_F(TabSets, AScrolledAndAFitAllTabSetAsShown)
+TEST_F(YTabSetTest, AScrolledAndAFitAllTabSetAsShown)
 {
     YTabSet* scrolled = Make(false, {40, 60, 50, 40, 60}, YSize{200, 24});
     scrolled->SetCurrentTab(YValueHolder<int32_t>(3), false);
@@ -594,7 +594,7 @@ TEST_F(TabSets, AScrolledAndAFitAllTabSetAsShown)
 
 // The same two rows in the installed style, with measured captions: the current tab looks
 // unlike its neighbours.
-TEST_F(TabSets, TabSetsInTheInstalledStyle)
+TEST_F(YTabSetTest, TabSetsInTheInstalledStyle)
 {
     YTexturedStyle textured;
     ASSERT_TRUE(LoadInstalledStyle(textured));
@@ -645,7 +645,7 @@ TEST_F(TabSets, TabSetsInTheInstalledStyle)
 
 // A long row walked from the keyboard: every step brings the new current tab wholly into
 // view, and a key past either end leaves the tab, the view and the notifications alone.
-TEST_F(TabSets, ArrowKeysWalkAManyTabRowAndStopAtItsEnds)
+TEST_F(YTabSetTest, ArrowKeysWalkAManyTabRowAndStopAtItsEnds)
 {
     constexpr int32_t count = 25;
     YTabSet* tabs = Make(false, std::vector<int32_t>(count, 40), YSize{150, 24});
@@ -706,7 +706,7 @@ TEST_F(TabSets, ArrowKeysWalkAManyTabRowAndStopAtItsEnds)
 
 // A tab set without tabs takes keys, clicks and a right click without a change; the
 // first tab added afterwards becomes current and shows its page.
-TEST_F(TabSets, AnEmptyRowTakesInputQuietlyUntilItsFirstTab)
+TEST_F(YTabSetTest, AnEmptyRowTakesInputQuietlyUntilItsFirstTab)
 {
     ProbeControl page(&owner, "Page", YPoint{10, 60}, YSize{100, 50});
     page.SetVisible(false);
@@ -741,7 +741,7 @@ TEST_F(TabSets, AnEmptyRowTakesInputQuietlyUntilItsFirstTab)
 }
 
 // A disabled tab set is drawn and keeps its tab: clicks and keys change nothing.
-TEST_F(TabSets, ADisabledRowIgnoresClicksAndKeys)
+TEST_F(YTabSetTest, ADisabledRowIgnoresClicksAndKeys)
 {
     ProbeControl a(&owner, "PageA", YPoint{10, 60}, YSize{100, 50});
     ProbeControl b(&owner, "PageB", YPoint{10, 60}, YSize{100, 50});

@@ -6,11 +6,11 @@
 namespace
 {
 
-using WindowMenus = MenuTest;
+using YWindowMenuTest = MenuTest;
 
 // A window menu shown as a dialog closes with 2 when the focus leaves it, unless one of
 // its own dialogs shows.
-TEST_F(WindowMenus, AWindowMenuClosesOnFocusLossUnlessItsDialogShows)
+TEST_F(YWindowMenuTest, AWindowMenuClosesOnFocusLossUnlessItsDialogShows)
 {
     for (const bool withDialog : {false, true})
     {

@@ -24,10 +24,10 @@ public:
     int32_t paints = 0;
 };
 
-class SignalGeneratorViewerTest : public ShapeWindowTest
+class YSignalGeneratorViewerTest : public ShapeWindowTest
 {
 protected:
-    ~SignalGeneratorViewerTest() override
+    ~YSignalGeneratorViewerTest() override
     {
         viewer.reset();
         Settle();
@@ -92,7 +92,7 @@ protected:
 
 // The curve row of each column by interpolating the table directly, and the fill from the
 // zero row to it; outside that band the background shows.
-TEST_F(SignalGeneratorViewerTest, DrawsTheInterpolatedTableOverAFillFromTheZeroLine)
+TEST_F(YSignalGeneratorViewerTest, DrawsTheInterpolatedTableOverAFillFromTheZeroLine)
 {
     YSignalGenerator generator;
     generator.Shape = 12.0; // a saw: both halves and a steep edge
@@ -155,7 +155,7 @@ TEST_F(SignalGeneratorViewerTest, DrawsTheInterpolatedTableOverAFillFromTheZeroL
 
 // Too small a plot shows the zero line alone and leaves the generator's lock untouched; a
 // full plot takes it once per paint, and a generator without a lock is drawn without one.
-TEST_F(SignalGeneratorViewerTest, TakesTheGeneratorsLockOncePerPaintAndNotForTheZeroLineAlone)
+TEST_F(YSignalGeneratorViewerTest, TakesTheGeneratorsLockOncePerPaintAndNotForTheZeroLineAlone)
 {
     YSignalGenerator generator;
     CountingLock lock;
@@ -206,7 +206,7 @@ TEST_F(SignalGeneratorViewerTest, TakesTheGeneratorsLockOncePerPaintAndNotForThe
 }
 
 // A bound generator is drawn as it is at each paint.
-TEST_F(SignalGeneratorViewerTest, ShowsABoundGeneratorsNewTableAtTheNextPaint)
+TEST_F(YSignalGeneratorViewerTest, ShowsABoundGeneratorsNewTableAtTheNextPaint)
 {
     YSignalGenerator generator;
     Make(YSize{200, 100}, &generator);
@@ -229,7 +229,7 @@ TEST_F(SignalGeneratorViewerTest, ShowsABoundGeneratorsNewTableAtTheNextPaint)
     EXPECT_EQ(&viewer->GetGenerator(), &generator);
 }
 
-TEST_F(SignalGeneratorViewerTest, OwnGeneratorStartsFromTheHoldersValue)
+TEST_F(YSignalGeneratorViewerTest, OwnGeneratorStartsFromTheHoldersValue)
 {
     YSignalGenerator source;
     source.Shape = 9.5;
@@ -248,7 +248,7 @@ TEST_F(SignalGeneratorViewerTest, OwnGeneratorStartsFromTheHoldersValue)
 
 // The drag measures each move against the anchor, to which the pointer goes back; when the
 // pointer cannot be moved the anchor follows it instead.
-TEST_F(SignalGeneratorViewerTest, DragsThePhaseByTheWidthAndPutsThePointerBack)
+TEST_F(YSignalGeneratorViewerTest, DragsThePhaseByTheWidthAndPutsThePointerBack)
 {
     for (bool warpsHeld : {false, true})
     {
@@ -286,7 +286,7 @@ TEST_F(SignalGeneratorViewerTest, DragsThePhaseByTheWidthAndPutsThePointerBack)
     }
 }
 
-TEST_F(SignalGeneratorViewerTest, WheelStepsAndDoubleClickResetThePhase)
+TEST_F(YSignalGeneratorViewerTest, WheelStepsAndDoubleClickResetThePhase)
 {
     YSignalGenerator generator;
     Make(YSize{200, 100}, &generator);
@@ -318,7 +318,7 @@ TEST_F(SignalGeneratorViewerTest, WheelStepsAndDoubleClickResetThePhase)
 }
 
 // Without a phase target the viewer is read-only and shows the ordinary cursor.
-TEST_F(SignalGeneratorViewerTest, WithoutATargetEveryInputFallsThrough)
+TEST_F(YSignalGeneratorViewerTest, WithoutATargetEveryInputFallsThrough)
 {
     YSignalGenerator generator;
     generator.Phase = 0.25;

@@ -16,7 +16,7 @@ constexpr YColor RGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255)
     return YColor::FromRGBA(r, g, b, a);
 }
 
-TEST(BaseStyleAnswers, ColoursFollowTheStateAndTheInversion)
+TEST(YBaseStyleTest, ColoursFollowTheStateAndTheInversion)
 {
     struct Case
     {
@@ -78,7 +78,7 @@ TEST(BaseStyleAnswers, ColoursFollowTheStateAndTheInversion)
     }
 }
 
-TEST(BaseStyleAnswers, AnInvertedColourKeepsHueAndSaturation)
+TEST(YBaseStyleTest, AnInvertedColourKeepsHueAndSaturation)
 {
     TestBaseStyle style;
     StyledControl control;
@@ -98,7 +98,7 @@ TEST(BaseStyleAnswers, AnInvertedColourKeepsHueAndSaturation)
     }
 }
 
-TEST(BaseStyleAnswers, WithoutAControlAColourIsAsDefined)
+TEST(YBaseStyleTest, WithoutAControlAColourIsAsDefined)
 {
     TestBaseStyle style;
     style.m_colors[YStdColorRed] = RGBA(255, 0, 0, 99);
@@ -106,7 +106,7 @@ TEST(BaseStyleAnswers, WithoutAControlAColourIsAsDefined)
     EXPECT_TRUE(SameColor(style.GetColor(YStdColorRed, nullptr, 0), RGBA(255, 0, 0, 99)));
 }
 
-TEST(BaseStyleAnswers, ControlMetricsComeFromTheTypesBordersAndCaptions)
+TEST(YBaseStyleTest, ControlMetricsComeFromTheTypesBordersAndCaptions)
 {
     struct Case
     {
@@ -265,7 +265,7 @@ TEST(BaseStyleAnswers, ControlMetricsComeFromTheTypesBordersAndCaptions)
     }
 }
 
-TEST(BaseStyleAnswers, BordersCaptionsAndHitTests)
+TEST(YBaseStyleTest, BordersCaptionsAndHitTests)
 {
     TestBaseStyle style;
     style.borders[0][YControlTypeButton] = {2, 3};
@@ -292,7 +292,7 @@ TEST(BaseStyleAnswers, BordersCaptionsAndHitTests)
     EXPECT_FALSE(style.HitTest(&button, 5, 2));
 }
 
-TEST(BaseStyleAnswers, ContentInversionComesFromTheNearestTypeThatDecides)
+TEST(YBaseStyleTest, ContentInversionComesFromTheNearestTypeThatDecides)
 {
     struct Case
     {
@@ -326,7 +326,7 @@ TEST(BaseStyleAnswers, ContentInversionComesFromTheNearestTypeThatDecides)
     }
 }
 
-TEST(BaseStyleAnswers, ScalingTruncatesTowardZero)
+TEST(YBaseStyleTest, ScalingTruncatesTowardZero)
 {
     struct Case
     {
@@ -347,7 +347,7 @@ TEST(BaseStyleAnswers, ScalingTruncatesTowardZero)
     }
 }
 
-TEST(BaseStyleAnswers, NumbersOutsideTheirRangeGetTheNeutralAnswer)
+TEST(YBaseStyleTest, NumbersOutsideTheirRangeGetTheNeutralAnswer)
 {
     TestBaseStyle style;
     style.m_colors[YStdColorText] = RGBA(1, 2, 3, 200);

@@ -85,10 +85,10 @@ struct ShownErrors
     static void Error(YControl*, const YString& message) { seen.push_back(Ascii(message)); }
 };
 
-class StyleConfigurationTest : public DialogTest
+class YStyleConfigurationTest : public DialogTest
 {
 protected:
-    StyleConfigurationTest()
+    YStyleConfigurationTest()
         : styled(&textured, YSize{240, 160}, "Styled"), other(&unit, YSize{160, 100}, "Other")
     {
         env.Set("HOME", folder.Path("home").c_str());
@@ -106,7 +106,7 @@ protected:
         ShownErrors::seen.clear();
         YFileCommandDialogs::Current().showError = &ShownErrors::Error;
     }
-    ~StyleConfigurationTest() override
+    ~YStyleConfigurationTest() override
     {
         YFileCommandDialogs::Reset();
         styled.SetStyle(&unit);
@@ -152,7 +152,7 @@ protected:
 
 // The window is built in its order: four colour rows in two grid rows, the definition
 // buttons, OK and Cancel, the preset bar asked for in its own caption with the arrows.
-TEST_F(StyleConfigurationTest, TheWindowHasItsControlsAndAsksForThePresetBarInItsCaption)
+TEST_F(YStyleConfigurationTest, TheWindowHasItsControlsAndAsksForThePresetBarInItsCaption)
 {
     YBaseStyleConfiguration window(&styled, &textured, false);
     EXPECT_EQ(presetGui.calls, std::vector<std::string>{"bar arrows"});
@@ -191,7 +191,7 @@ TEST_F(StyleConfigurationTest, TheWindowHasItsControlsAndAsksForThePresetBarInIt
 
 // OK without a change answers false; Cancel without one answers true, having loaded the
 // snapshot again.
-TEST_F(StyleConfigurationTest, OkWithoutAChangeAnswersFalseAndCancelAlwaysTrue)
+TEST_F(YStyleConfigurationTest, OkWithoutAChangeAnswersFalseAndCancelAlwaysTrue)
 {
     for (const char* button : {"ok", "cancel"})
     {
@@ -216,7 +216,7 @@ TEST_F(StyleConfigurationTest, OkWithoutAChangeAnswersFalseAndCancelAlwaysTrue)
 // A colour chosen with the mouse in the colour editor goes into the style's definition at
 // once and every window of the style is painted again (none of another style); Cancel
 // puts the colour back.
-TEST_F(StyleConfigurationTest, AChosenColourRecoloursTheStylesWindowsAndCancelRestoresIt)
+TEST_F(YStyleConfigurationTest, AChosenColourRecoloursTheStylesWindowsAndCancelRestoresIt)
 {
     const YColor before = textured.GetMainColor(2);
     ASSERT_NE(Hex(before), Hex(Red));
@@ -297,7 +297,7 @@ TEST_F(StyleConfigurationTest, AChosenColourRecoloursTheStylesWindowsAndCancelRe
 
 // Presets hold the four colours as colour texts; a short text is opaque; a missing value
 // keeps its colour. The icon shows four swatches of 24 x 24 at the style's scale.
-TEST_F(StyleConfigurationTest, PresetsCarryTheFourColoursAndTheirIconShowsThemInOrder)
+TEST_F(YStyleConfigurationTest, PresetsCarryTheFourColoursAndTheirIconShowsThemInOrder)
 {
     YBaseStyleConfiguration window(&styled, &textured, false);
     const YColor kept = textured.GetMainColor(3);
@@ -341,7 +341,7 @@ TEST_F(StyleConfigurationTest, PresetsCarryTheFourColoursAndTheirIconShowsThemIn
 // A definition saved through the dialog loads back to the same definition; a save that
 // fails half-way keeps the old file byte for byte and says so; a file that is no style
 // shows only the fixed message and changes nothing.
-TEST_F(StyleConfigurationTest, DefinitionsSaveAndLoadThroughTheFileDialogAndFailuresKeepFiles)
+TEST_F(YStyleConfigurationTest, DefinitionsSaveAndLoadThroughTheFileDialogAndFailuresKeepFiles)
 {
     YBaseStyleConfiguration window(&styled, &textured, false);
     window.ShowModeless(&styled);
@@ -402,7 +402,7 @@ TEST_F(StyleConfigurationTest, DefinitionsSaveAndLoadThroughTheFileDialogAndFail
 // folders, other types or names that are no plain file names, with the loaded style chosen;
 // the trackers set the factors on their grid within 80 % to 200 % at once; Cancel loads the
 // style file and factors of the start again.
-TEST_F(StyleConfigurationTest, TheTexturedWindowListsStylesAppliesFactorsAndCancelRestores)
+TEST_F(YStyleConfigurationTest, TheTexturedWindowListsStylesAppliesFactorsAndCancelRestores)
 {
     const std::string installed = std::string(VELLUMBRA_STYLE_DIR) + "/Default.yrf";
     for (const char* name : {"Default.yrf", "dark.yrf", "Blue.yrf", "bad\\name.yrf"})
@@ -473,7 +473,7 @@ TEST_F(StyleConfigurationTest, TheTexturedWindowListsStylesAppliesFactorsAndCanc
 // be; Cancel, Escape and the window's close request put back what was there when the window
 // opened (without a throw, the window closed), and what OK keeps comes back in a style made
 // afresh from the stored settings, as at the next start.
-TEST_F(StyleConfigurationTest, WithoutAStyleFileTheBuiltInStyleIsListedAndEachWayOutKeepsOrRestores)
+TEST_F(YStyleConfigurationTest, WithoutAStyleFileTheBuiltInStyleIsListedAndEachWayOutKeepsOrRestores)
 {
     YGetModuleInstance();
     textured.SetModule(YModuleInstance.load());

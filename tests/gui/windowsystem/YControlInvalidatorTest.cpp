@@ -12,7 +12,7 @@
 namespace
 {
 
-using Invalidator = WindowSystemTest;
+using YControlInvalidatorTest = WindowSystemTest;
 
 int32_t Queued()
 {
@@ -29,7 +29,7 @@ void ThreadPass()
     YControlInvalidatorThread::GetGlobal().Pass();
 }
 
-TEST_F(Invalidator, ManyRequestsBeforeAPassRepaintTheWholeControlOnce)
+TEST_F(YControlInvalidatorTest, ManyRequestsBeforeAPassRepaintTheWholeControlOnce)
 {
     TestChild control(nullptr, YSize{30, 20});
     YControlInvalidator invalidator(&control);
@@ -63,7 +63,7 @@ TEST_F(Invalidator, ManyRequestsBeforeAPassRepaintTheWholeControlOnce)
 
 // While the GUI thread does not run, each invalidator keeps one queued repaint, however many
 // passes go by.
-TEST_F(Invalidator, PassesWithoutTheGuiThreadQueueOneRepaintPerInvalidator)
+TEST_F(YControlInvalidatorTest, PassesWithoutTheGuiThreadQueueOneRepaintPerInvalidator)
 {
     TestChild first(nullptr, YSize{10, 10});
     TestChild second(nullptr, YSize{12, 6});
@@ -87,7 +87,7 @@ TEST_F(Invalidator, PassesWithoutTheGuiThreadQueueOneRepaintPerInvalidator)
     EXPECT_EQ(first.rectangles.size(), 2u);
 }
 
-TEST_F(Invalidator, AnInvalidatorGoneBeforeThePassIsNeverProcessed)
+TEST_F(YControlInvalidatorTest, AnInvalidatorGoneBeforeThePassIsNeverProcessed)
 {
     TestChild control(nullptr, YSize{10, 10});
     {
@@ -111,7 +111,7 @@ TEST_F(Invalidator, AnInvalidatorGoneBeforeThePassIsNeverProcessed)
 
 // Parts asked for before a pass are repainted as one rectangle around them all; the whole
 // control asked for covers any part.
-TEST_F(Invalidator, PartsBeforeAPassRepaintTheSmallestRectangleAroundThem)
+TEST_F(YControlInvalidatorTest, PartsBeforeAPassRepaintTheSmallestRectangleAroundThem)
 {
     struct Case
     {
@@ -151,7 +151,7 @@ TEST_F(Invalidator, PartsBeforeAPassRepaintTheSmallestRectangleAroundThem)
     EXPECT_EQ(Queued(), 0);
 }
 
-TEST_F(Invalidator, WithoutAManagerOrAControlRequestsAreIgnored)
+TEST_F(YControlInvalidatorTest, WithoutAManagerOrAControlRequestsAreIgnored)
 {
     TestChild control(nullptr, YSize{10, 10});
     YControlInvalidator bound(&control);

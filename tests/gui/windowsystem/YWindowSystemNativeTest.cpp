@@ -14,9 +14,9 @@
 namespace
 {
 
-using NativeSystem = WindowSystemTest;
+using YWindowSystemNativeTest = WindowSystemTest;
 
-TEST_F(NativeSystem, TheClassIsNamedAfterTheObjectAndRunsTheWindowProcedure)
+TEST_F(YWindowSystemNativeTest, TheClassIsNamedAfterTheObjectAndRunsTheWindowProcedure)
 {
     char expected[32];
     std::snprintf(expected, sizeof expected, "YWindow%016" PRIX64,
@@ -35,7 +35,7 @@ TEST_F(NativeSystem, TheClassIsNamedAfterTheObjectAndRunsTheWindowProcedure)
     EXPECT_FALSE(other.GetClassName() == system->GetClassName());
 }
 
-TEST_F(NativeSystem, WindowsAreHiddenTopmostPopupsAndToolWindowsUnlessAppWindows)
+TEST_F(YWindowSystemNativeTest, WindowsAreHiddenTopmostPopupsAndToolWindowsUnlessAppWindows)
 {
     for (const bool appWindow : {false, true})
     {
@@ -63,7 +63,7 @@ TEST_F(NativeSystem, WindowsAreHiddenTopmostPopupsAndToolWindowsUnlessAppWindows
     }
 }
 
-TEST_F(NativeSystem, PlacementMovesTheNativeWindowAndTheControlTreeFirst)
+TEST_F(YWindowSystemNativeTest, PlacementMovesTheNativeWindowAndTheControlTreeFirst)
 {
     TestWindow window;
     window.Create();
@@ -82,7 +82,7 @@ TEST_F(NativeSystem, PlacementMovesTheNativeWindowAndTheControlTreeFirst)
     EXPECT_EQ(system->GetWindowRectangle(&window), (YRectangle{10, 20, 109, 69}));
 }
 
-TEST_F(NativeSystem, MaximizeMovesOntoTheWorkAreaAndRestoreReturnsToTheFirstPlace)
+TEST_F(YWindowSystemNativeTest, MaximizeMovesOntoTheWorkAreaAndRestoreReturnsToTheFirstPlace)
 {
     TestWindow window;
     ShowAndSettle(window);
@@ -122,7 +122,7 @@ TEST_F(NativeSystem, MaximizeMovesOntoTheWorkAreaAndRestoreReturnsToTheFirstPlac
     EXPECT_TRUE(system->IsVisible(&window));
 }
 
-TEST_F(NativeSystem, AMaximizedWindowWithoutRestoreRectangleOnlyLosesItsFlag)
+TEST_F(YWindowSystemNativeTest, AMaximizedWindowWithoutRestoreRectangleOnlyLosesItsFlag)
 {
     TestWindow window(YSize{0, 0});
     window.minimal = YSize{0, 0};
@@ -133,7 +133,7 @@ TEST_F(NativeSystem, AMaximizedWindowWithoutRestoreRectangleOnlyLosesItsFlag)
     EXPECT_EQ(system->GetWindowRectangle(&window), (YRectangle{0, 0, 1919, 1039}));
 }
 
-TEST_F(NativeSystem, AnEmbeddedWindowIsAChildOfItsHostUntilTheHostIsTakenAway)
+TEST_F(YWindowSystemNativeTest, AnEmbeddedWindowIsAChildOfItsHostUntilTheHostIsTakenAway)
 {
     backend->AddForeignWindow(0x4A00001, ywin::Rect::FromSize(500, 300, 800, 600), "Host");
     const ywin::WindowHandle host = Platform().WrapForeignWindow(0x4A00001);
@@ -159,7 +159,7 @@ TEST_F(NativeSystem, AnEmbeddedWindowIsAChildOfItsHostUntilTheHostIsTakenAway)
     EXPECT_EQ(system->GetForegroundControl(), &window);
 }
 
-TEST_F(NativeSystem, AnOwnerKeepsTheWindowAboveItOnceItHasANativeWindow)
+TEST_F(YWindowSystemNativeTest, AnOwnerKeepsTheWindowAboveItOnceItHasANativeWindow)
 {
     TestWindow owner;
     TestWindow owned;
@@ -176,7 +176,7 @@ TEST_F(NativeSystem, AnOwnerKeepsTheWindowAboveItOnceItHasANativeWindow)
     EXPECT_FALSE(Platform().GetOwner(owned.Handle()));
 }
 
-TEST_F(NativeSystem, InputStateAndCursorPositionComeFromTheBackend)
+TEST_F(YWindowSystemNativeTest, InputStateAndCursorPositionComeFromTheBackend)
 {
     TestWindow window;
     window.Create(YPoint{100, 50});
@@ -213,7 +213,7 @@ TEST_F(NativeSystem, InputStateAndCursorPositionComeFromTheBackend)
     EXPECT_EQ(system->GetWorkArea(&far), (YRectangle{0, 0, 1919, 1039}));
 }
 
-TEST_F(NativeSystem, ATimerFiresForItsControlUntilAnIntervalBelowOneStopsIt)
+TEST_F(YWindowSystemNativeTest, ATimerFiresForItsControlUntilAnIntervalBelowOneStopsIt)
 {
     TestWindow window;
     window.Create();
@@ -243,7 +243,7 @@ TEST_F(NativeSystem, ATimerFiresForItsControlUntilAnIntervalBelowOneStopsIt)
     EXPECT_EQ(second.timers, 2);
 }
 
-TEST_F(NativeSystem, TheForceExecuteMessageGoesToTheFirstWindowOrElseToTheGuiThread)
+TEST_F(YWindowSystemNativeTest, TheForceExecuteMessageGoesToTheFirstWindowOrElseToTheGuiThread)
 {
     std::vector<ywin::Message> sent;
     system->SendForceExecuteEvents();
@@ -267,7 +267,7 @@ TEST_F(NativeSystem, TheForceExecuteMessageGoesToTheFirstWindowOrElseToTheGuiThr
     EXPECT_FALSE(sent[0].window);
 }
 
-TEST_F(NativeSystem, TheWindowsPictureIsCopiedOpaque)
+TEST_F(YWindowSystemNativeTest, TheWindowsPictureIsCopiedOpaque)
 {
     TestWindow window(YSize{40, 30});
     window.background = YColor{10, 20, 30, 0};
@@ -303,7 +303,7 @@ TEST_F(NativeSystem, TheWindowsPictureIsCopiedOpaque)
 
 // A window whose native window could not be made keeps its descriptor, and everything done
 // to it does nothing.
-TEST_F(NativeSystem, WithoutANativeWindowEveryOperationDoesNothing)
+TEST_F(YWindowSystemNativeTest, WithoutANativeWindowEveryOperationDoesNothing)
 {
     backend->SetCreationFails(true);
     TestWindow window;

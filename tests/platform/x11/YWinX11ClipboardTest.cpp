@@ -18,7 +18,7 @@
 
 using namespace ywin;
 
-using X11ClipboardTest = X11Test;
+using YWinX11ClipboardTest = X11Test;
 using Bytes = std::vector<unsigned char>;
 
 namespace
@@ -299,7 +299,7 @@ private:
 
 } // namespace
 
-TEST_F(X11ClipboardTest, TextAnotherProgramHoldsIsRead)
+TEST_F(YWinX11ClipboardTest, TextAnotherProgramHoldsIsRead)
 {
     struct Case
     {
@@ -333,7 +333,7 @@ TEST_F(X11ClipboardTest, TextAnotherProgramHoldsIsRead)
               "No data present in clipboard. the clipboard holds no data of this format");
 }
 
-TEST_F(X11ClipboardTest, OthersReadWhatWeSet)
+TEST_F(YWinX11ClipboardTest, OthersReadWhatWeSet)
 {
     YClipboard::SetData(YClipboard::CF_UNICODETEXT, UTF16Block(u"\u00FCber \U0001F600"));
     struct Read
@@ -399,7 +399,7 @@ TEST_F(X11ClipboardTest, OthersReadWhatWeSet)
     EXPECT_EQ(named, color);
 }
 
-TEST_F(X11ClipboardTest, LargeDataGoesInPartsBothWays)
+TEST_F(YWinX11ClipboardTest, LargeDataGoesInPartsBothWays)
 {
     // About 1.5 MiB of UTF-8, far above the server's request size.
     std::u16string text;
@@ -432,7 +432,7 @@ TEST_F(X11ClipboardTest, LargeDataGoesInPartsBothWays)
     EXPECT_TRUE(Units(YClipboard::GetText()) == text);
 }
 
-TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersTimesOutWhileOurEventsWaitForThePump)
+TEST_F(YWinX11ClipboardTest, AnOwnerThatNeverAnswersTimesOutWhileOurEventsWaitForThePump)
 {
     const WindowHandle window =
         platform->CreateWindow(0, "Test", "Editor", WS_POPUP | WS_VISIBLE, 300, 300, 100, 100);
@@ -468,7 +468,7 @@ TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersTimesOutWhileOurEventsWaitForThe
     EXPECT_TRUE(WaitForMessage(window, WM_LBUTTONDOWN)) << "the pump delivers the click";
 }
 
-TEST_F(X11ClipboardTest, PastedDataAbove64MiBIsDropped)
+TEST_F(YWinX11ClipboardTest, PastedDataAbove64MiBIsDropped)
 {
     struct Case
     {
@@ -509,7 +509,7 @@ TEST_F(X11ClipboardTest, PastedDataAbove64MiBIsDropped)
 // An owner that hands its data over a byte at a time, each byte within the time of a step,
 // holds the paste no longer than the transfer's deadline; the paste takes nothing, and the
 // next paste works.
-TEST_F(X11ClipboardTest, AnOwnerThatTricklesItsDataIsGivenUpAtTheTransfersDeadline)
+TEST_F(YWinX11ClipboardTest, AnOwnerThatTricklesItsDataIsGivenUpAtTheTransfersDeadline)
 {
     const int32_t format = YClipboard::RegisterFormat("KorvantaColor");
     {
@@ -543,7 +543,7 @@ TEST_F(X11ClipboardTest, AnOwnerThatTricklesItsDataIsGivenUpAtTheTransfersDeadli
 
 // Text an edit copies goes out as UTF-8 and comes back whole, a character above U+FFFF
 // included.
-TEST_F(X11ClipboardTest, TextRoundTripsThroughAnotherProgram)
+TEST_F(YWinX11ClipboardTest, TextRoundTripsThroughAnotherProgram)
 {
     const std::u16string text = u"a\U0001F600b";
     YClipboard::SetText(YString::FromWide(text.c_str()));
@@ -569,7 +569,7 @@ TEST_F(X11ClipboardTest, TextRoundTripsThroughAnotherProgram)
 
 // Owners that go away or answer badly end the paste with a clear result within the time of
 // its steps, and the next paste from a sound owner works.
-TEST_F(X11ClipboardTest, OwnersThatVanishOrMisbehaveEndThePasteCleanly)
+TEST_F(YWinX11ClipboardTest, OwnersThatVanishOrMisbehaveEndThePasteCleanly)
 {
     const Bytes big(300000, 'q');
     struct Case

@@ -22,10 +22,10 @@ int32_t Round(double v)
 }
 
 // One bar on the navy of the graph style (whose colours are all white) in a live window.
-class BarMeterTest : public LiveTest
+class YBarMeterTest : public LiveTest
 {
 protected:
-    BarMeterTest() : window(&graphStyle, YSize{200, 140}) {}
+    YBarMeterTest() : window(&graphStyle, YSize{200, 140}) {}
 
     YBarMeter& Make(YSize size, bool withText = false)
     {
@@ -84,7 +84,7 @@ protected:
     bool opened = false;
 };
 
-TEST_F(BarMeterTest, OneColourLightsTheSegmentsOfItsRange)
+TEST_F(YBarMeterTest, OneColourLightsTheSegmentsOfItsRange)
 {
     YBarMeter& b = Make(YSize{10, 100});
     YBarMeter::RangeColor range;
@@ -134,7 +134,7 @@ TEST_F(BarMeterTest, OneColourLightsTheSegmentsOfItsRange)
     EXPECT_EQ(range.latchedTo, 0.0);
 }
 
-TEST_F(BarMeterTest, TwoColoursSplitAndTheUnlitBarStaysFaint)
+TEST_F(YBarMeterTest, TwoColoursSplitAndTheUnlitBarStaysFaint)
 {
     YBarMeter& b = Make(YSize{10, 100});
     YBarMeter::Range2Colors range;
@@ -164,7 +164,7 @@ TEST_F(BarMeterTest, TwoColoursSplitAndTheUnlitBarStaysFaint)
     EXPECT_TRUE(Lit(shot, Green).empty());
 }
 
-TEST_F(BarMeterTest, SegmentsTakeTheirFormFromTheirSize)
+TEST_F(YBarMeterTest, SegmentsTakeTheirFormFromTheirSize)
 {
     EXPECT_EQ(YBarMeter::ShadeColor(YColor::FromRGBA(0, 0, 0, 255)),
               YColor::FromRGBA(64, 64, 64, 255));
@@ -219,7 +219,7 @@ TEST_F(BarMeterTest, SegmentsTakeTheirFormFromTheirSize)
     EXPECT_EQ(Lit(shot, Red), columns);
 }
 
-TEST_F(BarMeterTest, ClickingTheTextNotifies)
+TEST_F(YBarMeterTest, ClickingTheTextNotifies)
 {
     struct Notes : YEventTarget
     {

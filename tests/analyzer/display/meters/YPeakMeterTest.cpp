@@ -52,10 +52,10 @@ std::string Text(YButton& label)
 
 // The side panel's four meters between the two dB columns, with the effect adapter as
 // their group, in a live window of the headless backend.
-class PeakMeterTest : public LiveTest
+class YPeakMeterTest : public LiveTest
 {
 protected:
-    PeakMeterTest() : window(&graphStyle, YSize{420, 260})
+    YPeakMeterTest() : window(&graphStyle, YSize{420, 260})
     {
         auto* row = new YLayoutHorizontal(&window);
         axis = new Meters::AxisdB(&window);
@@ -164,7 +164,7 @@ protected:
     std::vector<Meters::Item*> items;
 };
 
-TEST_F(PeakMeterTest, LevelsFallAndPeaksHoldAsFedFromTheAudioThread)
+TEST_F(YPeakMeterTest, LevelsFallAndPeaksHoldAsFedFromTheAudioThread)
 {
     const std::vector<float> full(Block, 1.0f), silence(Block, 0.0f);
     EXPECT_EQ(FeedOnAudioThread(*in, full, 1), 0);
@@ -208,7 +208,7 @@ TEST_F(PeakMeterTest, LevelsFallAndPeaksHoldAsFedFromTheAudioThread)
     EXPECT_EQ(Text(*out->GetLabel()), "-12.5");
 }
 
-TEST_F(PeakMeterTest, AtTheLowestAndHighestRatesFullScaleHoldsTwoSecondsAndFallsByItsRelease)
+TEST_F(YPeakMeterTest, AtTheLowestAndHighestRatesFullScaleHoldsTwoSecondsAndFallsByItsRelease)
 {
     enum class Signal
     {
@@ -284,7 +284,7 @@ TEST_F(PeakMeterTest, AtTheLowestAndHighestRatesFullScaleHoldsTwoSecondsAndFalls
     }
 }
 
-TEST_F(PeakMeterTest, GainReductionHangsFromTheTop)
+TEST_F(YPeakMeterTest, GainReductionHangsFromTheTop)
 {
     // A plain gain-reduction meter fed the gain 1 lights only its top segment.
     LiveWindow own(&graphStyle, YSize{40, 200});
@@ -310,7 +310,7 @@ TEST_F(PeakMeterTest, GainReductionHangsFromTheTop)
     EXPECT_EQ(Text(*reduction->GetLabel()), "-6.02");
 }
 
-TEST_F(PeakMeterTest, ClickingTheLabelResetsTheMaxima)
+TEST_F(YPeakMeterTest, ClickingTheLabelResetsTheMaxima)
 {
     const std::vector<float> loud(Block, 0.5f);
     const auto feedAll = [&]
@@ -337,7 +337,7 @@ TEST_F(PeakMeterTest, ClickingTheLabelResetsTheMaxima)
     EXPECT_GT(reduction->GetValues().GetShownMaximum(), 0.0);
 }
 
-TEST_F(PeakMeterTest, TheChannelsMenuMovesTheWindowOfChannels)
+TEST_F(YPeakMeterTest, TheChannelsMenuMovesTheWindowOfChannels)
 {
     SetChannels(8, 10);
     adapter.meterFirstChannel = 0;
@@ -373,7 +373,7 @@ TEST_F(PeakMeterTest, TheChannelsMenuMovesTheWindowOfChannels)
 // A meter is documented as one section: the window's help page gives the help of its shown
 // parts in their order, never the meter's own text, and nothing of the bars that the channel
 // count hides.
-TEST_F(PeakMeterTest, AMetersHelpIsTheHelpOfItsShownParts)
+TEST_F(YPeakMeterTest, AMetersHelpIsTheHelpOfItsShownParts)
 {
     const std::string S = "<justify><s/></justify>";
     in->SetHelp("in meter");
@@ -394,7 +394,7 @@ TEST_F(PeakMeterTest, AMetersHelpIsTheHelpOfItsShownParts)
     EXPECT_EQ(Ascii(YWindows::BuildHelpPage(&window)), S + "in value" + S + "in bar 0");
 }
 
-TEST_F(PeakMeterTest, TheAxesLabelTheMetersScales)
+TEST_F(YPeakMeterTest, TheAxesLabelTheMetersScales)
 {
     struct Case
     {
