@@ -23,7 +23,7 @@ std::unique_ptr<Backend> OpenFakeDisplay()
 
 } // namespace
 
-TEST(BackendChoiceTest, TheDisplayUnlessTheSettingSaysHeadlessOrItDoesNotOpen)
+TEST(YWinBackendChoiceTest, TheDisplayUnlessTheSettingSaysHeadlessOrItDoesNotOpen)
 {
     struct Case
     {

@@ -59,10 +59,10 @@ public:
     std::vector<int32_t> sent;
 };
 
-class BandWindowTest : public LiveTest
+class YEqualizerBandWindowTest : public LiveTest
 {
 protected:
-    BandWindowTest() : curve(&style, YSize{300, 200}, "Curve")
+    YEqualizerBandWindowTest() : curve(&style, YSize{300, 200}, "Curve")
     {
         // No window state of another run places or sizes the window.
         env.Set("XDG_DATA_HOME", data.Path("data").c_str());
@@ -80,7 +80,7 @@ protected:
         model().curveControl = &curve;
         Run();
     }
-    ~BandWindowTest() override
+    ~YEqualizerBandWindowTest() override
     {
         YDeleteBandWindow(bands);
         model().curveControl = nullptr;
@@ -234,7 +234,7 @@ void ExpectInRange(const BandPoint& b)
     EXPECT_LE(b.harmonicsMaxCount, 16);
 }
 
-TEST_F(BandWindowTest, ShowsItsBandWithTheOrderItemsAndLeavesAPicture)
+TEST_F(YEqualizerBandWindowTest, ShowsItsBandWithTheOrderItemsAndLeavesAPicture)
 {
     YEqualizerBandWindow& window = Open(3);
     EXPECT_EQ(Ascii(window.GetCaption()), "Band 4 settings");
@@ -268,7 +268,7 @@ TEST_F(BandWindowTest, ShowsItsBandWithTheOrderItemsAndLeavesAPicture)
     WriteArtefact(shown, "eq-band-window.png");
 }
 
-TEST_F(BandWindowTest, ATypeClickSetsTheTypeSendsItAndEnablesWhatTheTypeUses)
+TEST_F(YEqualizerBandWindowTest, ATypeClickSetsTheTypeSendsItAndEnablesWhatTheTypeUses)
 {
     band(3).enabled = true;
     YEqualizerBandWindow& window = Open(3);
@@ -310,7 +310,7 @@ TEST_F(BandWindowTest, ATypeClickSetsTheTypeSendsItAndEnablesWhatTheTypeUses)
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(BandWindowTest, TheTypeCaptionsShowTheSlopeOfTheBandsOrder)
+TEST_F(YEqualizerBandWindowTest, TheTypeCaptionsShowTheSlopeOfTheBandsOrder)
 {
     YEqualizerBandWindow& window = Open(1);
     auto* order = dynamic_cast<YSwitcher*>(window.GetOrderControl());
@@ -334,7 +334,7 @@ TEST_F(BandWindowTest, TheTypeCaptionsShowTheSlopeOfTheBandsOrder)
     EXPECT_TRUE(Sent().empty());
 }
 
-TEST_F(BandWindowTest, ADoubleClickOnATypeSelectsItAndClosesTheWindow)
+TEST_F(YEqualizerBandWindowTest, ADoubleClickOnATypeSelectsItAndClosesTheWindow)
 {
     YEqualizerBandWindow& window = Open(2);
     DoubleClick(Centre(*window.GetTypeButton(8)));
@@ -346,7 +346,7 @@ TEST_F(BandWindowTest, ADoubleClickOnATypeSelectsItAndClosesTheWindow)
     EXPECT_EQ(window.GetModalResult(), 1);
 }
 
-TEST_F(BandWindowTest, OpeningAnotherBandDeletesTheWindowBeforeAndABadIndexOpensNothing)
+TEST_F(YEqualizerBandWindowTest, OpeningAnotherBandDeletesTheWindowBeforeAndABadIndexOpensNothing)
 {
     YEqualizerBandWindow& fifth = Open(5);
     const YLivenessToken fifthAlive = fifth.GetLivenessToken();
@@ -373,7 +373,7 @@ TEST_F(BandWindowTest, OpeningAnotherBandDeletesTheWindowBeforeAndABadIndexOpens
     EXPECT_EQ(bands.bandWindow, last);
 }
 
-TEST_F(BandWindowTest, CopyAndPasteCarryEveryFieldAndPasteSendsNothing)
+TEST_F(YEqualizerBandWindowTest, CopyAndPasteCarryEveryFieldAndPasteSendsNothing)
 {
     BandPoint& from = band(2);
     from.x = std::log10(1234.5);
@@ -413,7 +413,7 @@ TEST_F(BandWindowTest, CopyAndPasteCarryEveryFieldAndPasteSendsNothing)
     EXPECT_FALSE(target.GetGainControl()->IsEnabled());
 }
 
-TEST_F(BandWindowTest, ABandOfDefaultsIsStoredWithItsFourAttributesAndEmptyHarmonics)
+TEST_F(YEqualizerBandWindowTest, ABandOfDefaultsIsStoredWithItsFourAttributesAndEmptyHarmonics)
 {
     const struct
     {
@@ -451,7 +451,7 @@ TEST_F(BandWindowTest, ABandOfDefaultsIsStoredWithItsFourAttributesAndEmptyHarmo
     }
 }
 
-TEST_F(BandWindowTest, AHostileClipboardNeverPutsABandOutOfRange)
+TEST_F(YEqualizerBandWindowTest, AHostileClipboardNeverPutsABandOutOfRange)
 {
     const std::string over(70 * 1024, ' ');
     const struct
@@ -502,7 +502,7 @@ TEST_F(BandWindowTest, AHostileClipboardNeverPutsABandOutOfRange)
     EXPECT_EQ(band(5).type, 0) << "a loaded type 200 is held to a band type";
 }
 
-class BandFileTest : public BandWindowTest
+class BandFileTest : public YEqualizerBandWindowTest
 {
 protected:
     BandFileTest() : m_previous(YEqualizerBandClipboard::SetFileChooser(&BandFileTest::Choose)) {}
@@ -617,7 +617,7 @@ TEST_F(BandFileTest, AFileThatCannotBeReadShowsTheErrorAndLeavesTheBand)
 // The window keeps its place in its state file, never what it showed: every control is a
 // field of the band, which the host's project holds, and the window last shown for any band
 // of any instance must not set this band, nor tell the host of a change.
-TEST_F(BandWindowTest, TheSavedWindowStateKeepsItsPlaceButSetsNothingOfTheBand)
+TEST_F(YEqualizerBandWindowTest, TheSavedWindowStateKeepsItsPlaceButSetsNothingOfTheBand)
 {
     YInstallStateFiles();
     struct Uninstall
@@ -649,7 +649,7 @@ TEST_F(BandWindowTest, TheSavedWindowStateKeepsItsPlaceButSetsNothingOfTheBand)
               "-3.00 dB");
 }
 
-TEST_F(BandWindowTest, InvertGainNegatesTheGainWithoutAutomation)
+TEST_F(YEqualizerBandWindowTest, InvertGainNegatesTheGainWithoutAutomation)
 {
     band(4).y = 6.5;
     YEqualizerBandWindow& window = Open(4);
@@ -664,7 +664,7 @@ TEST_F(BandWindowTest, InvertGainNegatesTheGainWithoutAutomation)
 
 } // namespace
 
-TEST_F(BandWindowTest, ValueControlsSendTheirParameterAndShowWhatTheHostChanged)
+TEST_F(YEqualizerBandWindowTest, ValueControlsSendTheirParameterAndShowWhatTheHostChanged)
 {
     YEqualizerBandWindow& window = Open(2);
     // A click near the right end of the gain's track: band 3's gain alone reaches the host.
@@ -701,7 +701,7 @@ TEST_F(BandWindowTest, ValueControlsSendTheirParameterAndShowWhatTheHostChanged)
     bands.typeButton[2] = nullptr;
 }
 
-TEST_F(BandWindowTest, TheEditorModeChoosesTheValueControlsAndTheirGrid)
+TEST_F(YEqualizerBandWindowTest, TheEditorModeChoosesTheValueControlsAndTheirGrid)
 {
     const struct
     {

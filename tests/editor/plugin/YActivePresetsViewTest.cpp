@@ -129,7 +129,7 @@ std::string Data(const std::string& settings)
     return text;
 }
 
-class ActivePresetsViewTest : public AdapterEditorTest<ViewAdapter>
+class YActivePresetsViewTest : public AdapterEditorTest<ViewAdapter>
 {
 protected:
     // The list file of the product with the entries (names as XML attribute text), each
@@ -212,7 +212,7 @@ protected:
     CaptionPresetGUI presets;
 };
 
-TEST_F(ActivePresetsViewTest, WithoutAListTheFullEditorFillsTheRoot)
+TEST_F(YActivePresetsViewTest, WithoutAListTheFullEditorFillsTheRoot)
 {
     Open();
     EXPECT_EQ(adapter->activePresetsPanel, nullptr);
@@ -225,7 +225,7 @@ TEST_F(ActivePresetsViewTest, WithoutAListTheFullEditorFillsTheRoot)
                                         "Panic"}));
 }
 
-TEST_F(ActivePresetsViewTest, TheViewHoldsBothFacesAndEditComesBetweenPresetsAndBypass)
+TEST_F(YActivePresetsViewTest, TheViewHoldsBothFacesAndEditComesBetweenPresetsAndBypass)
 {
     WriteList({"First", "Second"});
     Open();
@@ -271,7 +271,7 @@ TEST_F(ActivePresetsViewTest, TheViewHoldsBothFacesAndEditComesBetweenPresetsAnd
         EXPECT_EQ(meter, nullptr);
 }
 
-TEST_F(ActivePresetsViewTest, TheMeterRowFollowsTheBusesAndTheGainReduction)
+TEST_F(YActivePresetsViewTest, TheMeterRowFollowsTheBusesAndTheGainReduction)
 {
     WriteList({"One"});
     const struct
@@ -321,7 +321,7 @@ TEST_F(ActivePresetsViewTest, TheMeterRowFollowsTheBusesAndTheGainReduction)
     }
 }
 
-TEST_F(ActivePresetsViewTest, TheMetersScalesAndValuesShowTheirWholeTexts)
+TEST_F(YActivePresetsViewTest, TheMetersScalesAndValuesShowTheirWholeTexts)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -377,7 +377,7 @@ TEST_F(ActivePresetsViewTest, TheMetersScalesAndValuesShowTheirWholeTexts)
     }
 }
 
-TEST_F(ActivePresetsViewTest, EveryCaptionButtonLiesWholeInsideTheCaption)
+TEST_F(YActivePresetsViewTest, EveryCaptionButtonLiesWholeInsideTheCaption)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -421,7 +421,7 @@ TEST_F(ActivePresetsViewTest, EveryCaptionButtonLiesWholeInsideTheCaption)
     }
 }
 
-TEST_F(ActivePresetsViewTest, TwelveChannelsShowEightFromTheFifth)
+TEST_F(YActivePresetsViewTest, TwelveChannelsShowEightFromTheFifth)
 {
     WriteList({"One"});
     adapter->processed = 12;
@@ -441,7 +441,7 @@ TEST_F(ActivePresetsViewTest, TwelveChannelsShowEightFromTheFifth)
 
 // The host's audio thread runs blocks while the user opens and closes the editor: each view's
 // meters reach the blocks whole, set up for the channels and the rate, and show their input.
-TEST_F(ActivePresetsViewTest, BlocksRunningWhileTheViewOpensAndClosesFeedItsMetersWhole)
+TEST_F(YActivePresetsViewTest, BlocksRunningWhileTheViewOpensAndClosesFeedItsMetersWhole)
 {
     WriteList({"One"});
     adapter->SetHostSampleRate(48000);
@@ -498,7 +498,7 @@ TEST_F(ActivePresetsViewTest, BlocksRunningWhileTheViewOpensAndClosesFeedItsMete
 
 // The Edit button of the simplified face, the caption's Edit toggle and a chosen entry swap
 // the faces as a user works them.
-TEST_F(ActivePresetsViewTest, TheFacesFollowTheEditTogglesAndAChosenEntryShowsTheSimpleFace)
+TEST_F(YActivePresetsViewTest, TheFacesFollowTheEditTogglesAndAChosenEntryShowsTheSimpleFace)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -539,7 +539,7 @@ TEST_F(ActivePresetsViewTest, TheFacesFollowTheEditTogglesAndAChosenEntryShowsTh
     EXPECT_EQ(adapter->presetManager.currentPresetIndex, 3);
 }
 
-TEST_F(ActivePresetsViewTest, ARestoredStateSelectsItsEntryAndShowsItsFace)
+TEST_F(YActivePresetsViewTest, ARestoredStateSelectsItsEntryAndShowsItsFace)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -590,7 +590,7 @@ TEST_F(ActivePresetsViewTest, ARestoredStateSelectsItsEntryAndShowsItsFace)
 // A list of one entry and a long list: the user picks the last entry the selector shows and it
 // loads (the one entry was loaded with the list); a saved state of another list, before the
 // first entry or beyond the last, loads nothing, and the next pick loads as ever.
-TEST_F(ActivePresetsViewTest, ListsOfOneEntryOrManyLoadTheEntryPickedAndNoneBeyond)
+TEST_F(YActivePresetsViewTest, ListsOfOneEntryOrManyLoadTheEntryPickedAndNoneBeyond)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -662,7 +662,7 @@ TEST_F(ActivePresetsViewTest, ListsOfOneEntryOrManyLoadTheEntryPickedAndNoneBeyo
 
 // A host may restore the state on a thread of its own: the model takes it there, the view
 // follows on the GUI thread.
-TEST_F(ActivePresetsViewTest, AStateRestoredOnAnotherThreadIsShownOnTheGUIThread)
+TEST_F(YActivePresetsViewTest, AStateRestoredOnAnotherThreadIsShownOnTheGUIThread)
 {
     WriteList({"First", "Second"});
     Open();
@@ -717,7 +717,7 @@ TEST(ActivePresetItem, TheNameIsATextRunAfterTheCentring)
     }
 }
 
-TEST_F(ActivePresetsViewTest, TheSelectorShowsTheEntriesNamesAsWritten)
+TEST_F(YActivePresetsViewTest, TheSelectorShowsTheEntriesNamesAsWritten)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -753,7 +753,7 @@ TEST_F(ActivePresetsViewTest, TheSelectorShowsTheEntriesNamesAsWritten)
 // presets: after the caption's commands, the help of the parameter panel's controls and of the
 // multiparameter strip, each once and in order, the edit face being one group of the
 // editor's help.
-TEST_F(ActivePresetsViewTest, TheCaptionHelpInTheEditFaceListsTheEditorsBody)
+TEST_F(YActivePresetsViewTest, TheCaptionHelpInTheEditFaceListsTheEditorsBody)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";

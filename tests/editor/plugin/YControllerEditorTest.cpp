@@ -65,10 +65,10 @@ public:
     int32_t asked = 0;
 };
 
-class ControllerEditorTest : public DialogTest
+class YControllerEditorTest : public DialogTest
 {
 protected:
-    ControllerEditorTest() : m_previousHook(YSetPluginEditorHook(nullptr))
+    YControllerEditorTest() : m_previousHook(YSetPluginEditorHook(nullptr))
     {
         UseFolderAsHome(env, folder);
         YGetModuleInstance();
@@ -77,7 +77,7 @@ protected:
         styled = LoadInstalledStyle(textured);
         adapter.Initialize("Vellumbra", "Korvanta", YEqualizerAudioEffectPluginInterface, nullptr);
     }
-    ~ControllerEditorTest() override
+    ~YControllerEditorTest() override
     {
         Window::parameterChooser = m_previousChooser;
         adapter.SetEditorOpen(false);
@@ -163,7 +163,7 @@ TEST(ControllerSources, NumbersWithTheirNamesThenThePseudoControllers)
         EXPECT_EQ(Ascii(sources[c.index]), c.text) << c.index;
 }
 
-TEST_F(ControllerEditorTest, TheWindowIsATopLevelWindowOnTheChosenControllerLearning)
+TEST_F(YControllerEditorTest, TheWindowIsATopLevelWindowOnTheChosenControllerLearning)
 {
     CaptionPresetGUI presets;
     adapter.controllers[4].parameterName = YString();
@@ -193,7 +193,7 @@ TEST_F(ControllerEditorTest, TheWindowIsATopLevelWindowOnTheChosenControllerLear
 
 // Note controllers have no parameter name until one is chosen: their rows still take the
 // style's row height and show their check boxes, drawn as the named controller rows draw them.
-TEST_F(ControllerEditorTest, RowsWithoutAParameterNameKeepTheirHeightAndShowTheirCheckBoxes)
+TEST_F(YControllerEditorTest, RowsWithoutAParameterNameKeepTheirHeightAndShowTheirCheckBoxes)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not there";
@@ -238,7 +238,7 @@ TEST_F(ControllerEditorTest, RowsWithoutAParameterNameKeepTheirHeightAndShowThei
 
 // "Attach MIDI controller" of a multiparameter opens the window learning on the controller it
 // gave the parameter, so that the next controller message assigns it.
-TEST_F(ControllerEditorTest, AttachingAControllerOpensTheWindowLearningOnIt)
+TEST_F(YControllerEditorTest, AttachingAControllerOpensTheWindowLearningOnIt)
 {
     adapter.controllersEnabled = true;
     adapter.controllers[0].SetEnabled(true);
@@ -256,7 +256,7 @@ TEST_F(ControllerEditorTest, AttachingAControllerOpensTheWindowLearningOnIt)
 
 // An active preset whose multiparameters 2 and 4 are named prepares the controllers not in
 // use for them, each over its multiparameter's full range, and switches none on.
-TEST_F(ControllerEditorTest, ALoadedActivePresetPreparesFreeControllersForItsMultiParameters)
+TEST_F(YControllerEditorTest, ALoadedActivePresetPreparesFreeControllersForItsMultiParameters)
 {
     for (const bool secondInUse : {false, true})
     {
@@ -314,7 +314,7 @@ TEST_F(ControllerEditorTest, ALoadedActivePresetPreparesFreeControllersForItsMul
     }
 }
 
-TEST_F(ControllerEditorTest, NamesAreTakenOnlyFromTheIndexOfAParameter)
+TEST_F(YControllerEditorTest, NamesAreTakenOnlyFromTheIndexOfAParameter)
 {
     const int32_t count = adapter.GetNumParameters();
     const struct
@@ -333,7 +333,7 @@ TEST_F(ControllerEditorTest, NamesAreTakenOnlyFromTheIndexOfAParameter)
     }
 }
 
-TEST_F(ControllerEditorTest, EveryLearningControllerTakesTheMessageAndTheFlagsStay)
+TEST_F(YControllerEditorTest, EveryLearningControllerTakesTheMessageAndTheFlagsStay)
 {
     Window& window = Open(2, true);
     window.controllerLearn[5] = true;
@@ -371,7 +371,7 @@ TEST_F(ControllerEditorTest, EveryLearningControllerTakesTheMessageAndTheFlagsSt
 // The window keeps its place on the screen in its state file, but not what it showed: its
 // controls are the plug-in's own fields, and what a window of another instance or session
 // showed last must not become this plug-in's set-up, nor switch learning on.
-TEST_F(ControllerEditorTest, TheSavedWindowStateKeepsItsPlaceButSetsNoController)
+TEST_F(YControllerEditorTest, TheSavedWindowStateKeepsItsPlaceButSetsNoController)
 {
     YInstallStateFiles();
     struct Uninstall
@@ -397,7 +397,7 @@ TEST_F(ControllerEditorTest, TheSavedWindowStateKeepsItsPlaceButSetsNoController
     EXPECT_EQ(adapter.controllers[0].Controller, 7);
 }
 
-TEST_F(ControllerEditorTest, LearningNoteControllersTakeTheNote)
+TEST_F(YControllerEditorTest, LearningNoteControllersTakeTheNote)
 {
     Window& window = Open();
     window.noteLearn[1] = window.noteLearn[3] = true;
@@ -410,7 +410,7 @@ TEST_F(ControllerEditorTest, LearningNoteControllersTakeTheNote)
     EXPECT_EQ(adapter.noteControllers[0].Note, 48);
 }
 
-TEST_F(ControllerEditorTest, EnableTogglesSetWhetherThePanelsContentsAreEnabled)
+TEST_F(YControllerEditorTest, EnableTogglesSetWhetherThePanelsContentsAreEnabled)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -443,7 +443,7 @@ TEST_F(ControllerEditorTest, EnableTogglesSetWhetherThePanelsContentsAreEnabled)
     EXPECT_TRUE(window.controllerValue->IsEnabledInTree());
 }
 
-TEST_F(ControllerEditorTest, DraggingAValueMovesTheSelectedRecordOnly)
+TEST_F(YControllerEditorTest, DraggingAValueMovesTheSelectedRecordOnly)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -465,7 +465,7 @@ TEST_F(ControllerEditorTest, DraggingAValueMovesTheSelectedRecordOnly)
     }
 }
 
-TEST_F(ControllerEditorTest, SelectingAnotherRowRebindsEveryControlToItsRecord)
+TEST_F(YControllerEditorTest, SelectingAnotherRowRebindsEveryControlToItsRecord)
 {
     Window& window = Open();
     window.controllerList->SetCurrentIndex(3, true);
@@ -502,7 +502,7 @@ TEST_F(ControllerEditorTest, SelectingAnotherRowRebindsEveryControlToItsRecord)
     EXPECT_EQ(window.noteLearnButton->boundState, &window.noteLearn[6]);
 }
 
-TEST_F(ControllerEditorTest, AListWithoutACurrentRowShowsItsFirstRow)
+TEST_F(YControllerEditorTest, AListWithoutACurrentRowShowsItsFirstRow)
 {
     adapter.controllers[0].parameterName = YString("First");
     Window& window = Open();
@@ -514,7 +514,7 @@ TEST_F(ControllerEditorTest, AListWithoutACurrentRowShowsItsFirstRow)
     EXPECT_EQ(Ascii(window.controllerParameterButton->GetContent().GetText()), "First");
 }
 
-TEST_F(ControllerEditorTest, PresetsStoreTheSetUpAndLoadingShowsIt)
+TEST_F(YControllerEditorTest, PresetsStoreTheSetUpAndLoadingShowsIt)
 {
     NamingPresetGUI gui;
     Window& window = Open();
@@ -545,7 +545,7 @@ TEST_F(ControllerEditorTest, PresetsStoreTheSetUpAndLoadingShowsIt)
 
 // The preset bar's "add" names the new set-up in the dialog until the name is not empty; a
 // cancelled name stores nothing.
-TEST_F(ControllerEditorTest, ANewSetUpIsNamedInTheDialogUntilItHasAName)
+TEST_F(YControllerEditorTest, ANewSetUpIsNamedInTheDialogUntilItHasAName)
 {
     // The real preset GUI for this test only.
     struct RealPresetGUI
@@ -577,7 +577,7 @@ TEST_F(ControllerEditorTest, ANewSetUpIsNamedInTheDialogUntilItHasAName)
     EXPECT_NE(content.FindSubItem(YString("NoteControllers")), nullptr);
 }
 
-TEST_F(ControllerEditorTest, OpeningAgainReplacesTheWindowAndClosingForgetsIt)
+TEST_F(YControllerEditorTest, OpeningAgainReplacesTheWindowAndClosingForgetsIt)
 {
     Window& first = Open();
     const YLivenessToken firstAlive = first.GetLivenessToken();
@@ -598,7 +598,7 @@ void ReplacingChooser(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl*
     then(3);
 }
 
-TEST_F(ControllerEditorTest, AChooserOutlivingItsWindowLeavesTheRecordsAlone)
+TEST_F(YControllerEditorTest, AChooserOutlivingItsWindowLeavesTheRecordsAlone)
 {
     Window& window = Open();
     adapter.controllers[0].parameterIndex = 1;
@@ -631,7 +631,7 @@ void NotingSelector(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl* w
 // The "Parameter" button shows the parameter selector over the window, the current target
 // preselected, and the click returns at once: the user answers from the loop afterwards. A
 // window replaced while the selector shows takes no answer, and its selector goes with it.
-TEST_F(ControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
+TEST_F(YControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";
@@ -697,7 +697,7 @@ TEST_F(ControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
     }
 }
 
-TEST_F(ControllerEditorTest, AHostThreadSettingAControllerParameterOnlyAsksForARepaint)
+TEST_F(YControllerEditorTest, AHostThreadSettingAControllerParameterOnlyAsksForARepaint)
 {
     Window& window = Open();
     const int32_t index = HostParameter("Controller 1 Value");
@@ -724,7 +724,7 @@ TEST_F(ControllerEditorTest, AHostThreadSettingAControllerParameterOnlyAsksForAR
 // last one is learnt. Learn clicked off, a third knob teaches nothing. The second controller,
 // picked in the list and learnt from the second knob, shares it: that knob then moves both
 // parameters. The learnt map goes with the host's state and comes back when it is loaded.
-TEST_F(ControllerEditorTest, LearnClickedByTheUserTakesTheLastKnobAndTheMapComesBackWithTheState)
+TEST_F(YControllerEditorTest, LearnClickedByTheUserTakesTheLastKnobAndTheMapComesBackWithTheState)
 {
     if (!styled)
         GTEST_SKIP() << "the installed style is not built";

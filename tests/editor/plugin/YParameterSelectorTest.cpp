@@ -42,10 +42,10 @@ std::string CurrentRow(const YStringListBox& list)
     return list.IsValidIndex(list.current) ? Ascii(list.GetItem(list.current)->text) : "<none>";
 }
 
-class ParameterSelectorTest : public AdapterWindowTest
+class YParameterSelectorTest : public AdapterWindowTest
 {
 protected:
-    explicit ParameterSelectorTest(std::vector<std::string> names = {"Band 1 - Gain",
+    explicit YParameterSelectorTest(std::vector<std::string> names = {"Band 1 - Gain",
                                                                      "Band 1 - Frequency",
                                                                      "Band 2 - Gain", "Output"})
         : AdapterWindowTest(std::move(names))
@@ -107,7 +107,7 @@ protected:
     }
 };
 
-TEST_F(ParameterSelectorTest, IdentifiersGiveTheTreeAndThePreselectionIsCurrentInBothLists)
+TEST_F(YParameterSelectorTest, IdentifiersGiveTheTreeAndThePreselectionIsCurrentInBothLists)
 {
     const int32_t band2Gain = ParameterOf("Band 2 - Gain");
     const int32_t band1Frequency = ParameterOf("Band 1 - Frequency");
@@ -179,7 +179,7 @@ std::string RootEntries(YAudioEffectPluginToAudioPluginAdapter& adapter)
 // Without an item to preselect, the tree's first shown node, the root, is current and the list
 // beside the tree shows its parameters from the start, the first row current as after any
 // node is picked; the user can still choose another node's parameter.
-TEST_F(ParameterSelectorTest, WithoutAnItemToPreselectTheRootsParametersShowAndTheUserCanChoose)
+TEST_F(YParameterSelectorTest, WithoutAnItemToPreselectTheRootsParametersShowAndTheUserCanChoose)
 {
     const int32_t band1Gain = ParameterOf("Band 1 - Gain");
     const int32_t output = ParameterOf("Output");
@@ -234,10 +234,10 @@ TEST_F(ParameterSelectorTest, WithoutAnItemToPreselectTheRootsParametersShowAndT
 }
 
 // A node whose parameters all lie in nodes below it lists nothing: OK then answers -1.
-class NestedParameterSelectorTest : public ParameterSelectorTest
+class NestedParameterSelectorTest : public YParameterSelectorTest
 {
 protected:
-    NestedParameterSelectorTest() : ParameterSelectorTest({"Group - Inner - Gain", "Output"}) {}
+    NestedParameterSelectorTest() : YParameterSelectorTest({"Group - Inner - Gain", "Output"}) {}
 };
 
 TEST_F(NestedParameterSelectorTest, ConfirmingWithoutARowAnswersMinusOne)

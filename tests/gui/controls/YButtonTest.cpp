@@ -57,10 +57,10 @@ private:
 
 // A window at (100, 100) whose controls the test places: a control at (x, y) in it lies
 // at (103 + x, 103 + y) on the screen.
-class ButtonTest : public LiveTest
+class YButtonTest : public LiveTest
 {
 protected:
-    ButtonTest() : window(&style, YSize{300, 200}) {}
+    YButtonTest() : window(&style, YSize{300, 200}) {}
 
     template <class Control> Control& Place(Control* control, YPoint position, YSize size)
     {
@@ -127,7 +127,7 @@ YButton* NewButton(YControl* parent, const char* name)
                        YContent::FromText(YString::FromAnsi(name), 24));
 }
 
-TEST_F(ButtonTest, RadioGroupsSwitchByTheSharedValue)
+TEST_F(YButtonTest, RadioGroupsSwitchByTheSharedValue)
 {
     const struct
     {
@@ -196,7 +196,7 @@ TEST_F(ButtonTest, RadioGroupsSwitchByTheSharedValue)
     }
 }
 
-TEST_F(ButtonTest, TogglesFlipAndAPressMovedOffDoesNotClick)
+TEST_F(YButtonTest, TogglesFlipAndAPressMovedOffDoesNotClick)
 {
     YButton& toggle = Place(NewButton(&window, "toggle"), YPoint{10, 10}, YSize{60, 20});
     toggle.SetSwitchable(true);
@@ -225,7 +225,7 @@ TEST_F(ButtonTest, TogglesFlipAndAPressMovedOffDoesNotClick)
     EXPECT_EQ(heard.where[0], (YPoint{40 + 3, 20 + 3}));
 }
 
-TEST_F(ButtonTest, EnterClicksOnlyAfterItsOwnPress)
+TEST_F(YButtonTest, EnterClicksOnlyAfterItsOwnPress)
 {
     YButton& button = Place(NewButton(&window, "ok"), YPoint{10, 10}, YSize{60, 20});
     heard.Watch(button);
@@ -252,7 +252,7 @@ TEST_F(ButtonTest, EnterClicksOnlyAfterItsOwnPress)
     EXPECT_EQ(heard.Take(), "ok:click");
 }
 
-TEST_F(ButtonTest, ARepeaterClicksWhileHeldAtShrinkingIntervals)
+TEST_F(YButtonTest, ARepeaterClicksWhileHeldAtShrinkingIntervals)
 {
     YRepeaterButton& repeater =
         Place(new YRepeaterButton(&window, YString("repeat"), YContent::FromText(YString("+"), 24)),
@@ -318,7 +318,7 @@ TEST_F(ButtonTest, ARepeaterClicksWhileHeldAtShrinkingIntervals)
     EXPECT_FALSE(repeater.Flags().TimerRunning());
 }
 
-TEST_F(ButtonTest, StandardButtonsAndModalValues)
+TEST_F(YButtonTest, StandardButtonsAndModalValues)
 {
     const struct
     {
@@ -363,7 +363,7 @@ TEST_F(ButtonTest, StandardButtonsAndModalValues)
     EXPECT_EQ(heard.Take(), "ok:click");
 }
 
-TEST_F(ButtonTest, XmlOptionsAndTheBackground)
+TEST_F(YButtonTest, XmlOptionsAndTheBackground)
 {
     const struct
     {
@@ -431,7 +431,7 @@ TEST_F(ButtonTest, XmlOptionsAndTheBackground)
 
 // A button without background fills itself with the highlight colour only when pressed,
 // hot, or shaded while idle.
-TEST_F(ButtonTest, AButtonWithoutBackgroundDrawsItsOwnHighlight)
+TEST_F(YButtonTest, AButtonWithoutBackgroundDrawsItsOwnHighlight)
 {
     YButton& button = Place(NewButton(&window, "flat"), YPoint{10, 10}, YSize{60, 20});
     button.SetDrawBackground(false);
@@ -458,7 +458,7 @@ TEST_F(ButtonTest, AButtonWithoutBackgroundDrawsItsOwnHighlight)
 }
 // --- Radio members and check boxes deleted while their group lives ---
 
-TEST_F(ButtonTest, AMemberDeletedLeavesItsGroup)
+TEST_F(YButtonTest, AMemberDeletedLeavesItsGroup)
 {
     int32_t value = 0;
     YButton* buttons[3];
@@ -504,7 +504,7 @@ TEST_F(ButtonTest, AMemberDeletedLeavesItsGroup)
     EXPECT_EQ(group.current, boxes[0]);
 }
 
-TEST_F(ButtonTest, CheckBoxesToggleBindAndGroup)
+TEST_F(YButtonTest, CheckBoxesToggleBindAndGroup)
 {
     // Three states cycle; two states go on from off and off from anything else.
     const struct
@@ -603,7 +603,7 @@ TEST_F(ButtonTest, CheckBoxesToggleBindAndGroup)
     EXPECT_EQ(states(), (std::vector<int32_t>{0, 0, 1}));
 }
 
-TEST_F(ButtonTest, CheckBoxesBindToFlagsAndAccessors)
+TEST_F(YButtonTest, CheckBoxesBindToFlagsAndAccessors)
 {
     // A plain flag: a click writes it, and a change of the flag shows.
     bool flag = false;
@@ -769,7 +769,7 @@ public:
 // A window of a static, a button held down, a default button and check boxes in their
 // three states: each shows the style's colour of its type and drawing state, and the
 // default button's text is drawn in the bold font.
-TEST_F(ButtonTest, TheControlsShowTheirTypesAndStatesOnTheScreen)
+TEST_F(YButtonTest, TheControlsShowTheirTypesAndStatesOnTheScreen)
 {
     FontStyle fontStyle;
     LiveWindow shownWindow(&fontStyle, YSize{260, 100}, "Shown");
@@ -861,7 +861,7 @@ public:
 // On the screen a gradient panel shows its four one-pixel lines with their factors and
 // inside them the gradient from its first colour in the top row to its second in the
 // bottom row.
-TEST_F(ButtonTest, AGradientPanelOnTheScreen)
+TEST_F(YButtonTest, AGradientPanelOnTheScreen)
 {
     ColourStyle colours;
     LiveWindow shownWindow(&colours, YSize{120, 80}, "Gradient");

@@ -73,16 +73,16 @@ void ExpectSame(const Snapshot& a, const Snapshot& b)
         EXPECT_EQ(a.ranges[i], b.ranges[i]) << "range " << i;
 }
 
-class EnvelopeEditorTest : public GraphEditorTest
+class YEnvelopeEditorTest : public GraphEditorTest
 {
 protected:
-    EnvelopeEditorTest()
+    YEnvelopeEditorTest()
     {
         graphStyle.stateAlpha = 255;
         window.Open(YPoint{100, 100});
         opened = true;
     }
-    ~EnvelopeEditorTest() override
+    ~YEnvelopeEditorTest() override
     {
         delete control;
         shown.reset();
@@ -171,7 +171,7 @@ constexpr YColor Untouched = YColor{1, 2, 3, 4};
 } // namespace
 
 // The axes follow the envelope's ranges in percent, every 20.
-TEST_F(EnvelopeEditorTest, TheControlsAxesShowTheRangesInPercent)
+TEST_F(YEnvelopeEditorTest, TheControlsAxesShowTheRangesInPercent)
 {
     YEnvelope envelope;
     envelope.MinX = 0;
@@ -211,7 +211,7 @@ TEST_F(EnvelopeEditorTest, TheControlsAxesShowTheRangesInPercent)
     EXPECT_EQ(c.GetPresets().presetObject, &c.GetGraph());
 }
 
-TEST_F(EnvelopeEditorTest, WithoutAnEnvelopeTheControlIsDisabledAndHasNoAxes)
+TEST_F(YEnvelopeEditorTest, WithoutAnEnvelopeTheControlIsDisabledAndHasNoAxes)
 {
     YEnvelopeEditorControl& c = Place(nullptr);
     EXPECT_FALSE(c.IsEnabled());
@@ -247,7 +247,7 @@ TEST_F(EnvelopeEditorTest, WithoutAnEnvelopeTheControlIsDisabledAndHasNoAxes)
 
 // The control deletes its graph editor itself: emptying the panel that holds it deletes each
 // of them once.
-TEST_F(EnvelopeEditorTest, EmptyingThePanelThatHoldsTheControlDeletesEachControlOnce)
+TEST_F(YEnvelopeEditorTest, EmptyingThePanelThatHoldsTheControlDeletesEachControlOnce)
 {
     YEnvelope envelope;
     auto* panel = new YControl(&window, YString::FromLiteral("Panel"));
@@ -263,7 +263,7 @@ TEST_F(EnvelopeEditorTest, EmptyingThePanelThatHoldsTheControlDeletesEachControl
     delete panel;
 }
 
-TEST_F(EnvelopeEditorTest, EditsOfTheGraphReachTheControlsListeners)
+TEST_F(YEnvelopeEditorTest, EditsOfTheGraphReachTheControlsListeners)
 {
     YEnvelope envelope;
     YSetTestPoints(envelope, {{.x = 0.0, .y = 0.0}, {.x = 0.5, .y = 0.5}, {.x = 1.0, .y = 1.0}});
@@ -276,7 +276,7 @@ TEST_F(EnvelopeEditorTest, EditsOfTheGraphReachTheControlsListeners)
 
 // Cancel puts back the points and ranges the envelope had when the window opened, after
 // edits and a preset load, under the graph's lock and without a change notification.
-TEST_F(EnvelopeEditorTest, CancelRestoresTheEnvelopeAfterEditsAndAPreset)
+TEST_F(YEnvelopeEditorTest, CancelRestoresTheEnvelopeAfterEditsAndAPreset)
 {
     YEnvelope envelope;
     envelope.SerializeRanges = 1;
@@ -327,7 +327,7 @@ TEST_F(EnvelopeEditorTest, CancelRestoresTheEnvelopeAfterEditsAndAPreset)
 }
 
 // OK keeps the edits and ends a modal run with 1.
-TEST_F(EnvelopeEditorTest, OkKeepsTheEditsAndEndsTheModalRunWithOne)
+TEST_F(YEnvelopeEditorTest, OkKeepsTheEditsAndEndsTheModalRunWithOne)
 {
     YEnvelope envelope;
     YSetTestPoints(envelope, {{.x = 0.0, .y = 0.0}, {.x = 0.5, .y = 0.5}, {.x = 1.0, .y = 1.0}});
@@ -349,7 +349,7 @@ TEST_F(EnvelopeEditorTest, OkKeepsTheEditsAndEndsTheModalRunWithOne)
 
 // The preview of a preset made for the graph's ranges: 48 x 48, a faint frame in state colour
 // 7, the curve in colour 1 at x 1 to 46 where the test's mapping of the computed values puts it.
-TEST_F(EnvelopeEditorTest, APresetForTheGraphsRangesGetsAPreview)
+TEST_F(YEnvelopeEditorTest, APresetForTheGraphsRangesGetsAPreview)
 {
     YEnvelopeGraph graph;
     YCountingLock lock(true);
@@ -428,7 +428,7 @@ TEST_F(EnvelopeEditorTest, APresetForTheGraphsRangesGetsAPreview)
 
 // Only a preset made for the graph's ranges gets a preview; the others leave the content as
 // it was.
-TEST_F(EnvelopeEditorTest, APresetForOtherRangesGetsNoPreview)
+TEST_F(YEnvelopeEditorTest, APresetForOtherRangesGetsNoPreview)
 {
     const struct
     {
@@ -496,7 +496,7 @@ TEST(YEnvelopeDrawCurve, ADrawerOfTwoPixelsOrAFlatRangeDrawsNothing)
 }
 
 // The window as a person sees it, in the installed style.
-TEST_F(EnvelopeEditorTest, TheWindowForPeople)
+TEST_F(YEnvelopeEditorTest, TheWindowForPeople)
 {
     YEnvelope envelope;
     envelope.MinY = -1;

@@ -26,7 +26,7 @@ constexpr uint8_t FY = YEnvelope::FixedY;
 using PointList = YList<YEnvelope::Point*>;
 } // namespace
 
-class EnvelopeGraphMenuTest : public EnvelopeGraphTest
+class YEnvelopeGraphMenuTest : public EnvelopeGraphTest
 {
 protected:
     // Eight points at x = i / 7; y = i / 10.
@@ -63,7 +63,7 @@ protected:
     std::unique_ptr<YEnvelopeGraphMenu> menu;
 };
 
-TEST_F(EnvelopeGraphMenuTest, CaptionsNameTheListedPoints)
+TEST_F(YEnvelopeGraphMenuTest, CaptionsNameTheListedPoints)
 {
     Show();
     struct Case
@@ -87,7 +87,7 @@ TEST_F(EnvelopeGraphMenuTest, CaptionsNameTheListedPoints)
     EXPECT_EQ(Menu().GetCaption(), YString::FromAnsi("Properties of all points"));
 }
 
-TEST_F(EnvelopeGraphMenuTest, TheControlsFollowTheListAndTheGraph)
+TEST_F(YEnvelopeGraphMenuTest, TheControlsFollowTheListAndTheGraph)
 {
     Show();
     // No points: only the switches, "Insert point" and "Step sequencer".
@@ -159,7 +159,7 @@ TEST_F(EnvelopeGraphMenuTest, TheControlsFollowTheListAndTheGraph)
     EXPECT_EQ(grid.unitsYButton->GetProperty(0), 1);
 }
 
-TEST_F(EnvelopeGraphMenuTest, CommandsChangeTheListedPointsAndPostFromTheMenu)
+TEST_F(YEnvelopeGraphMenuTest, CommandsChangeTheListedPointsAndPostFromTheMenu)
 {
     Show();
     SetPoints({{.x = 0.1, .y = 0.2, .flags = Lck},
@@ -222,7 +222,7 @@ TEST_F(EnvelopeGraphMenuTest, CommandsChangeTheListedPointsAndPostFromTheMenu)
     EXPECT_EQ(Events(), "");
 }
 
-TEST_F(EnvelopeGraphMenuTest, DistributingPastAnUnlistedPointKeepsTheOrder)
+TEST_F(YEnvelopeGraphMenuTest, DistributingPastAnUnlistedPointKeepsTheOrder)
 {
     Show();
     SetPoints({{.x = 0.1}, {.x = 0.2}, {.x = 0.4}, {.x = 0.9}});
@@ -232,7 +232,7 @@ TEST_F(EnvelopeGraphMenuTest, DistributingPastAnUnlistedPointKeepsTheOrder)
     EXPECT_EQ(YPointXs(Envelope()), (std::vector<double>{0.1, 0.4, 0.5, 0.9}));
 }
 
-TEST_F(EnvelopeGraphMenuTest, PointsDeletedWhileTheMenuIsOpenAreSkipped)
+TEST_F(YEnvelopeGraphMenuTest, PointsDeletedWhileTheMenuIsOpenAreSkipped)
 {
     Show();
     SetPoints({{.x = 0.1}, {.x = 0.3}, {.x = 0.5}, {.x = 0.7, .flags = FY}, {.x = 0.9}});
@@ -264,7 +264,7 @@ TEST_F(EnvelopeGraphMenuTest, PointsDeletedWhileTheMenuIsOpenAreSkipped)
     EXPECT_EQ(Events(), "12");
 }
 
-TEST_F(EnvelopeGraphMenuTest, ClearWithOnlyFixedPointsStillNotifies)
+TEST_F(YEnvelopeGraphMenuTest, ClearWithOnlyFixedPointsStillNotifies)
 {
     Show();
     SetPoints({{.x = 0.0, .flags = FX}, {.x = 1.0, .flags = FY}});
@@ -278,7 +278,7 @@ TEST_F(EnvelopeGraphMenuTest, ClearWithOnlyFixedPointsStillNotifies)
     EXPECT_EQ(Events(), "12");
 }
 
-TEST_F(EnvelopeGraphMenuTest, ARightClickOpensTheMenuAndInsertAddsAtTheClick)
+TEST_F(YEnvelopeGraphMenuTest, ARightClickOpensTheMenuAndInsertAddsAtTheClick)
 {
     SetPoints(
         {{.x = 0.2, .y = 0.2, .type = YEnvelope::Free1, .curvatureY = 0.5, .curvatureX = -0.4},
@@ -435,7 +435,7 @@ TEST(YEnvelopeGraphMenuIcons, EachIconDrawsItsCurveAndNothingFarFromIt)
     EXPECT_EQ(free1.GetColor(47, 34).alpha, 0);
 }
 
-TEST_F(EnvelopeGraphMenuTest, TheUnitsPopupSetsTheGridOfItsAxis)
+TEST_F(YEnvelopeGraphMenuTest, TheUnitsPopupSetsTheGridOfItsAxis)
 {
     SetPoints({{.x = 0.2, .y = 0.2}, {.x = 0.8, .y = 0.8}});
     Envelope().OverrideUnitsX = Envelope().OverrideUnitsY = 5;
@@ -491,7 +491,7 @@ TEST_F(EnvelopeGraphMenuTest, TheUnitsPopupSetsTheGridOfItsAxis)
     editor->axisLock = &graph.lock;
 }
 
-TEST_F(EnvelopeGraphMenuTest, ARightClickListsWhatItHits)
+TEST_F(YEnvelopeGraphMenuTest, ARightClickListsWhatItHits)
 {
     struct Case
     {
@@ -547,7 +547,7 @@ TEST_F(EnvelopeGraphMenuTest, ARightClickListsWhatItHits)
     EXPECT_FALSE(graph.HasFlag(YEnvelopeGraph::ChangePending));
 }
 
-TEST_F(EnvelopeGraphMenuTest, TheMiddleButtonDrawsAndPostsAtItsRelease)
+TEST_F(YEnvelopeGraphMenuTest, TheMiddleButtonDrawsAndPostsAtItsRelease)
 {
     graph.SetFlag(YEnvelopeGraph::NotifyImmediately, false);
     Show();
@@ -562,7 +562,7 @@ TEST_F(EnvelopeGraphMenuTest, TheMiddleButtonDrawsAndPostsAtItsRelease)
     EXPECT_GT(help.GetSubItemCount(), 0);
 }
 
-TEST_F(EnvelopeGraphMenuTest, TheStepSequencerReplacesThePointsAndClosesTheMenu)
+TEST_F(YEnvelopeGraphMenuTest, TheStepSequencerReplacesThePointsAndClosesTheMenu)
 {
     SetPoints({{.x = 0.0, .y = 0.3, .flags = FX},
                {.x = 0.5, .y = 0.9},

@@ -120,11 +120,11 @@ struct EventLog : YEventTarget
     std::vector<std::string> seen;
 };
 
-class SignalGeneratorEditorTest : public ShapeWindowTest
+class YSignalGeneratorEditorTest : public ShapeWindowTest
 {
 protected:
-    SignalGeneratorEditorTest() : ShapeWindowTest(YSize{560, 340}) {}
-    ~SignalGeneratorEditorTest() override
+    YSignalGeneratorEditorTest() : ShapeWindowTest(YSize{560, 340}) {}
+    ~YSignalGeneratorEditorTest() override
     {
         editor.reset();
         SettleAndDispatch();
@@ -195,7 +195,7 @@ protected:
 
 // The loader's creator builds an editor of its own generator; "type" names a basic shape in
 // any case, and an unknown name is refused with the shape left alone.
-TEST_F(SignalGeneratorEditorTest, XmlCreatorReadsTheShapeTypeByName)
+TEST_F(YSignalGeneratorEditorTest, XmlCreatorReadsTheShapeTypeByName)
 {
     YControl::YXmlLoader& loader = YControl::YXmlLoader::Get();
     loader.Initialize();
@@ -232,7 +232,7 @@ TEST_F(SignalGeneratorEditorTest, XmlCreatorReadsTheShapeTypeByName)
 }
 
 // The flag from the kind and the option, and the grid it gives the shape page.
-TEST_F(SignalGeneratorEditorTest, LayoutOptionChoosesTheShapeGrid)
+TEST_F(YSignalGeneratorEditorTest, LayoutOptionChoosesTheShapeGrid)
 {
     struct Case
     {
@@ -272,7 +272,7 @@ TEST_F(SignalGeneratorEditorTest, LayoutOptionChoosesTheShapeGrid)
 
 // The mode buttons show one page at a time; the active one clicked again stays on, and the
 // convert button works only in the shape mode.
-TEST_F(SignalGeneratorEditorTest, ModeButtonsSwitchPagesAndStayOnWhenClickedAgain)
+TEST_F(YSignalGeneratorEditorTest, ModeButtonsSwitchPagesAndStayOnWhenClickedAgain)
 {
     ShowReadableTexts();
     Make();
@@ -305,7 +305,7 @@ TEST_F(SignalGeneratorEditorTest, ModeButtonsSwitchPagesAndStayOnWhenClickedAgai
 }
 
 // The convert button turns the waveform shown into harmonics and shows their page.
-TEST_F(SignalGeneratorEditorTest, ConversionShowsTheHarmonicsOfTheShownWaveform)
+TEST_F(YSignalGeneratorEditorTest, ConversionShowsTheHarmonicsOfTheShownWaveform)
 {
     generator.Shape = 11.5;
     generator.Update();
@@ -335,7 +335,7 @@ TEST_F(SignalGeneratorEditorTest, ConversionShowsTheHarmonicsOfTheShownWaveform)
 
 // The axis is numbered 0 to Count at i / Count, also when a preset or a state brings a new
 // count (a count below 1 leaves the one label "0").
-TEST_F(SignalGeneratorEditorTest, HarmonicAxisFollowsTheCountFromTrackerPresetAndState)
+TEST_F(YSignalGeneratorEditorTest, HarmonicAxisFollowsTheCountFromTrackerPresetAndState)
 {
     generator.Count = 8;
     Make();
@@ -371,7 +371,7 @@ TEST_F(SignalGeneratorEditorTest, HarmonicAxisFollowsTheCountFromTrackerPresetAn
 }
 
 // A preset load brings the controls and the page up to date and posts the change.
-TEST_F(SignalGeneratorEditorTest, PresetLoadRefreshesControlsAndPage)
+TEST_F(YSignalGeneratorEditorTest, PresetLoadRefreshesControlsAndPage)
 {
     Make();
     auto* shape = dynamic_cast<YControlValue*>(editor->GetShapeControl());
@@ -388,7 +388,7 @@ TEST_F(SignalGeneratorEditorTest, PresetLoadRefreshesControlsAndPage)
 }
 
 // A state without "value" gets an empty one, from which the generator loads and recomputes.
-TEST_F(SignalGeneratorEditorTest, StateWithoutValueAddsItAndRecomputes)
+TEST_F(YSignalGeneratorEditorTest, StateWithoutValueAddsItAndRecomputes)
 {
     Make();
     generator.Shape = 12.0; // not recomputed yet
@@ -417,7 +417,7 @@ TEST_F(SignalGeneratorEditorTest, StateWithoutValueAddsItAndRecomputes)
 
 // Which of the editor's events each action fires: posted ones from the queue, the shape
 // harmonic events at once (the advanced window's harmonic 5 level tracker carries tag 6).
-TEST_F(SignalGeneratorEditorTest, EachActionFiresItsEvents)
+TEST_F(YSignalGeneratorEditorTest, EachActionFiresItsEvents)
 {
     Make();
     log.Take();
@@ -502,7 +502,7 @@ TEST_F(SignalGeneratorEditorTest, EachActionFiresItsEvents)
 
 // Randomize draws new settings, or with Ctrl moves them by a tenth, then analyses them into
 // the harmonics, as the generator does from the same random states.
-TEST_F(SignalGeneratorEditorTest, RandomizeWithAndWithoutCtrl)
+TEST_F(YSignalGeneratorEditorTest, RandomizeWithAndWithoutCtrl)
 {
     Make();
     ClickOn(*editor->GetModeButton(1));
@@ -530,7 +530,7 @@ TEST_F(SignalGeneratorEditorTest, RandomizeWithAndWithoutCtrl)
     }
 }
 
-TEST_F(SignalGeneratorEditorTest, ModeIconsAreTheBuiltInWords)
+TEST_F(YSignalGeneratorEditorTest, ModeIconsAreTheBuiltInWords)
 {
     Make();
     for (int32_t mode = 0; mode < 2; ++mode)
@@ -562,7 +562,7 @@ TEST_F(SignalGeneratorEditorTest, ModeIconsAreTheBuiltInWords)
 
 namespace
 {
-class SignalTypeMenuTest : public SignalGeneratorEditorTest
+class SignalTypeMenuTest : public YSignalGeneratorEditorTest
 {
 protected:
     YMenu* RightClickViewer()
@@ -762,7 +762,7 @@ namespace
 // A window the editor replaces is hidden at once, and a modal dialog of its own (a handler of
 // the window waits in it) is cancelled; such a window is deleted only at a later tick of the
 // editor's timer, once that handler has returned, and a plain one from the next posted call.
-TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterTheDialogReturned)
+TEST_F(YSignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterTheDialogReturned)
 {
     Make();
     editor->OnEditStepSequencer(YOnClickParams{});
@@ -826,7 +826,7 @@ TEST_F(SignalGeneratorEditorTest, AReplacedWindowRunningItsOwnDialogGoesAfterThe
 
 namespace
 {
-class AdvancedWindowTest : public SignalGeneratorEditorTest
+class AdvancedWindowTest : public YSignalGeneratorEditorTest
 {
 protected:
     YSignalGeneratorEditorAdvanced& Open()
@@ -1159,7 +1159,7 @@ namespace
 {
 // The custom shape's window edits the generator's envelope at once; after Cancel the
 // envelope is back and so is the waveform the generator plays, as after OK the edit stays.
-TEST_F(SignalGeneratorEditorTest, CustomShapeWindowRecomputesAfterOkAndCancel)
+TEST_F(YSignalGeneratorEditorTest, CustomShapeWindowRecomputesAfterOkAndCancel)
 {
     generator.EnvelopeDepth = 1.0;
     generator.Update();

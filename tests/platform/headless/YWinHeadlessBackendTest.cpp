@@ -5,7 +5,7 @@
 
 using namespace ywin;
 
-using HeadlessBackendTest = PlatformTest;
+using YWinHeadlessBackendTest = PlatformTest;
 
 namespace
 {
@@ -32,7 +32,7 @@ struct Picture
 
 } // namespace
 
-TEST_F(HeadlessBackendTest, PresentedPixelsLandAtTheirPlaceInTheScreenshot)
+TEST_F(YWinHeadlessBackendTest, PresentedPixelsLandAtTheirPlaceInTheScreenshot)
 {
     const WindowHandle window = CreateShown(0, 0, 8, 6);
     const Picture picture(10, 4, 3); // wider than the window, not as tall, with padded rows
@@ -50,7 +50,7 @@ TEST_F(HeadlessBackendTest, PresentedPixelsLandAtTheirPlaceInTheScreenshot)
         }
 }
 
-TEST_F(HeadlessBackendTest, ResizingKeepsTheCommonPixels)
+TEST_F(YWinHeadlessBackendTest, ResizingKeepsTheCommonPixels)
 {
     const WindowHandle window = CreateShown(0, 0, 4, 4);
     const Picture picture(4, 4, 0);
@@ -64,7 +64,7 @@ TEST_F(HeadlessBackendTest, ResizingKeepsTheCommonPixels)
     EXPECT_TRUE(backend->Screenshot(WindowHandle()).pixels.empty());
 }
 
-TEST_F(HeadlessBackendTest, WorkAreasComeFromTheNearestMonitor)
+TEST_F(YWinHeadlessBackendTest, WorkAreasComeFromTheNearestMonitor)
 {
     EXPECT_EQ(platform->GetPrimaryWorkArea(), (Rect{0, 0, 1919, 1039}));
     backend->SetMonitors({Monitor{Rect{0, 0, 1919, 1079}, Rect{0, 0, 1919, 1039}, false},
@@ -87,7 +87,7 @@ TEST_F(HeadlessBackendTest, WorkAreasComeFromTheNearestMonitor)
             << test.point.x << "," << test.point.y;
 }
 
-TEST_F(HeadlessBackendTest, AWindowEmbeddedInAForeignHostFollowsIt)
+TEST_F(YWinHeadlessBackendTest, AWindowEmbeddedInAForeignHostFollowsIt)
 {
     backend->AddForeignWindow(0x4A00007, Rect{300, 200, 1099, 799}, "Host");
     EXPECT_FALSE(platform->WrapForeignWindow(0x1234)) << "no such window";
@@ -127,7 +127,7 @@ TEST_F(HeadlessBackendTest, AWindowEmbeddedInAForeignHostFollowsIt)
     EXPECT_FALSE(platform->IsWindow(editor)) << "a window goes with its host";
 }
 
-TEST_F(HeadlessBackendTest, AHostMovedFromOutsideTakesItsPlaceAtOnce)
+TEST_F(YWinHeadlessBackendTest, AHostMovedFromOutsideTakesItsPlaceAtOnce)
 {
     backend->AddForeignWindow(7, Rect{300, 200, 1099, 799}, "Host");
     const WindowHandle host = platform->WrapForeignWindow(7);
@@ -144,7 +144,7 @@ TEST_F(HeadlessBackendTest, AHostMovedFromOutsideTakesItsPlaceAtOnce)
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(HeadlessBackendTest, AWindowWhoseHostLetsGoIsHiddenAndOnItsOwn)
+TEST_F(YWinHeadlessBackendTest, AWindowWhoseHostLetsGoIsHiddenAndOnItsOwn)
 {
     struct Case
     {
@@ -183,7 +183,7 @@ TEST_F(HeadlessBackendTest, AWindowWhoseHostLetsGoIsHiddenAndOnItsOwn)
     }
 }
 
-TEST_F(HeadlessBackendTest, TheShapeRuleShowsInTheScreenshot)
+TEST_F(YWinHeadlessBackendTest, TheShapeRuleShowsInTheScreenshot)
 {
     struct Case
     {
@@ -214,7 +214,7 @@ TEST_F(HeadlessBackendTest, TheShapeRuleShowsInTheScreenshot)
     }
 }
 
-TEST_F(HeadlessBackendTest, TitlesUnderThePointerComeFromWhicheverWindowIsThere)
+TEST_F(YWinHeadlessBackendTest, TitlesUnderThePointerComeFromWhicheverWindowIsThere)
 {
     backend->AddForeignWindow(1, Rect{0, 0, 999, 999}, "Host");
     backend->AddForeignWindow(2, Rect{500, 500, 699, 699}, "Track mixer");
@@ -239,7 +239,7 @@ TEST_F(HeadlessBackendTest, TitlesUnderThePointerComeFromWhicheverWindowIsThere)
 
 // A press gives the focus to the own window it lands in, as a display does; a window holding
 // the capture takes it for a press beside every own window; elsewhere the focus stays.
-TEST_F(HeadlessBackendTest, APressFocusesTheWindowItLandsIn)
+TEST_F(YWinHeadlessBackendTest, APressFocusesTheWindowItLandsIn)
 {
     const WindowHandle first = CreateShown(100, 100, 100, 100);
     const WindowHandle second = CreateShown(300, 100, 100, 100);
