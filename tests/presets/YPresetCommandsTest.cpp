@@ -245,11 +245,8 @@ protected:
     void UseFile(const std::string& path)
     {
         YPresetWindow::SetFileNameAsker(
-            [path](YPresetWindow&, bool, YString& chosen)
-            {
-                chosen = YFile::FromSystemPath(path.c_str());
-                return true;
-            });
+            [path](YPresetWindow&, bool, std::function<void(const YString& path)> chosen)
+            { chosen(YFile::FromSystemPath(path.c_str())); });
     }
 
     // The file dialog's steps, each one answer: the folder typed into the path edit with
@@ -622,9 +619,10 @@ TEST_F(PresetCommands, DeletingTheCurrentPresetsFolderLeavesSteppingOnWhatIsLeft
 class DialogNamingGUI : public RecordingPresetGUI
 {
 public:
-    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) override
+    void AskNewPresetNameLater(int32_t index, YObject* parent,
+                               std::function<void(const YString& name)> named) override
     {
-        return YAskPresetNameInDialog(preset, index, dynamic_cast<YControl*>(parent));
+        YAskPresetNameInDialog(index, dynamic_cast<YControl*>(parent), std::move(named));
     }
 };
 

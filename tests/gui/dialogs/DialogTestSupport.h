@@ -129,8 +129,9 @@ protected:
                       picture);
     }
 
-    // Runs the question, which shows text-entry dialogs, with one answer per dialog shown, in
-    // turn; the texts each dialog offered are kept in offered. Answers the question's answer.
+    // Runs the question, which shows text-entry dialogs, and then the loop, with one answer per
+    // dialog shown, in turn; the texts each dialog offered are kept in offered. Answers the
+    // question's answer.
     bool AnswerTextDialogs(const std::function<bool()>& question,
                            std::vector<TextDialogAnswer> answers)
     {
@@ -160,8 +161,9 @@ protected:
         if (!answers.empty())
             Later(user);
         const bool answered = question();
-        EXPECT_EQ(next, answers.size());
+        // A question that returned at once is answered by the loop.
         Run();
+        EXPECT_EQ(next, answers.size());
         return answered;
     }
 

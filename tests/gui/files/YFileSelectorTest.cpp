@@ -130,20 +130,21 @@ struct ScriptedDialogs
         answer.message = Text(message);
         return &answer;
     }
-    static bool EnterText(YControl*, const YString& message, YString& text)
+    static void EnterText(YControl*, const YString& message, const YString& text,
+                          std::function<void(const YString& entered)> entered)
     {
         Answer* answer = Take(Answer::Text, message);
         if (answer == nullptr)
-            return false;
+            return;
         answer->start = Text(text);
         if (answer->accept)
-            text = Y(answer->typed);
-        return answer->accept;
+            entered(Y(answer->typed));
     }
-    static bool Confirm(YControl*, const YString& question)
+    static void Confirm(YControl*, const YString& question, std::function<void()> yes)
     {
         Answer* answer = Take(Answer::Question, question);
-        return answer != nullptr && answer->accept;
+        if (answer != nullptr && answer->accept)
+            yes();
     }
     static void ShowError(YControl*, const YString& message) { Take(Answer::Error, message); }
 };
