@@ -1236,27 +1236,16 @@ TEST_F(PresetCommands, ExportWritesTheFolderAndImportReplacesAFoldersContent)
 // folder of the last OK for both.
 TEST_F(PresetCommands, ExportAndImportTakeTheirFileFromTheFileDialog)
 {
-    // The state files as the product keeps them; the file dialog's is written as it goes, so
-    // that is when the import's question gets its answer queued.
-    static std::function<void()> afterSave;
+    // The state files as the product keeps them.
     struct StateFiles
     {
         StateFiles()
         {
             YControl::SetStateFileHooks(
                 YControl::StateFileHooks{[](YControl* window) { window->LoadStateFile(); },
-                                         [](YControl* window)
-                                         {
-                                             window->SaveStateFile();
-                                             if (afterSave)
-                                                 std::exchange(afterSave, nullptr)();
-                                         }});
+                                         [](YControl* window) { window->SaveStateFile(); }});
         }
-        ~StateFiles()
-        {
-            YControl::SetStateFileHooks(YControl::StateFileHooks{});
-            afterSave = nullptr;
-        }
+        ~StateFiles() { YControl::SetStateFileHooks(YControl::StateFileHooks{}); }
     } stateFiles;
     Write(Sample);
     std::filesystem::create_directories(folder.Path("exports"));
@@ -1272,8 +1261,8 @@ TEST_F(PresetCommands, ExportAndImportTakeTheirFileFromTheFileDialog)
     }
     folder.Write("exports/other.ypresets", PresetsDocument("<preset name=\"O\"/>"));
     ChooseFolder("Deep");
-    afterSave = [this] { Later(Answer(true)); };
-    Press(shown.GetImportButton(), {Pick("Sub folder.ypresets")});
+    // The question comes once the file dialog has ended.
+    Press(shown.GetImportButton(), {Pick("Sub folder.ypresets"), Answer(true)});
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:B,C,[Deep:D]]],E");
     EXPECT_EQ(Folders(*shown.GetRootNode()), "(Sub(Deep(Deep)))");
