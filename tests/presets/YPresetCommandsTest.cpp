@@ -626,6 +626,59 @@ public:
     }
 };
 
+// "Add" and "Add folder" return with their name dialog open and the file as it was; the name
+// typed and confirmed afterwards stores the preset or the folder. A cancelled name stores
+// nothing.
+TEST_F(PresetCommands, AddingReturnsWithTheNameDialogOpenAndTheNameGivenLaterStores)
+{
+    DialogNamingGUI naming;
+    Write(Sample);
+    YPresetWindow& shown = Open();
+    ChooseFolder("Sub");
+    const std::string before = Read();
+    const auto nameDialog = [&] { return dynamic_cast<YEditTextDialog*>(FindShownModal(&owner)); };
+
+    for (const bool ok : {false, true})
+    {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ASSERT_TRUE(ReturnsBeforeTheAnswer(owner, [&] { shown.OnNewPreset(); }));
+        YEditTextDialog* dialog = nameDialog();
+        ASSERT_NE(dialog, nullptr);
+        // Two rows: "Preset 3" is offered.
+        EXPECT_EQ(Ascii(dialog->GetEditor()->GetText()), "Preset 3");
+        EXPECT_EQ(Read(), before);
+        Key(ywin::VK_BACK);
+        for (char c : std::string("Later"))
+            backend->Char(static_cast<char16_t>(c));
+        Run();
+        if (ok)
+        {
+            YBitmap shot;
+            ShotOfForeground(shot);
+            WriteArtefact(shot, "preset-window-add-name-open-after-the-click.png");
+        }
+        ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton());
+        Run();
+        EXPECT_EQ(nameDialog(), nullptr);
+    }
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D],Later],E");
+
+    // The stored preset closed the window: a new one adds the folder.
+    if (Alive())
+        delete window;
+    window = nullptr;
+    Open();
+    ChooseFolder("Deep");
+    ASSERT_TRUE(ReturnsBeforeTheAnswer(owner, [&] { window->OnNewFolder(); }));
+    YEditTextDialog* dialog = nameDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D],Later],E");
+    ClickOn(*dialog->GetOkButton());
+    Run();
+    EXPECT_EQ(Folders(*window->GetRootNode()), "(Sub(Deep(New folder )))");
+    EXPECT_TRUE(Errors().empty());
+}
+
 // Names are texts in the file, never paths: whatever the user types as a folder's or a
 // preset's name comes back from the file as typed, beside the presets that were there.
 TEST_F(PresetCommands, NamesOfAnyTextComeBackFromTheFileAsTyped)

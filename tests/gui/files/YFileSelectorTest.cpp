@@ -18,6 +18,7 @@
 #include "gui/files/YDirectoryTreeControl.h"
 #include "gui/files/YFileCommandDialogs.h"
 #include "gui/files/YFileSelector.h"
+#include "gui/images/YBitmap.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/menus/YMenu.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -764,6 +765,59 @@ TEST_F(FileSelectorTest, TheFileCommandsKeepTheExtensionTheOrderAndTheFilesOnFai
         ClickButton(List(), button);
     }
     EXPECT_EQ(system->GetForegroundControl(), &window);
+}
+
+// The commands in the real dialogs, as a user meets them: the command returns with its dialog
+// open and the disk as it was; the user's answer, typed and clicked afterwards, then acts. A
+// command that waited for the answer instead is found by the watchdog, which cancels it.
+TEST_F(FileSelectorTest, TheFileCommandsReturnWithTheirDialogOpenAndTheAnswerActsAfterwards)
+{
+    YFileCommandDialogs::Reset();
+    YFileSelector& s = Make();
+    const auto exists = [&](const char* path)
+    { return std::filesystem::exists(folder.Path(path)); };
+    const auto returnsAtOnce = [&](const std::function<void()>& command)
+    { return ReturnsBeforeTheAnswer(window, command); };
+
+    // Rename: the text entry offers the name; the file keeps it until OK.
+    s.SetPath(Y("e"), Y("f1.txt"));
+    Drain();
+    ASSERT_TRUE(returnsAtOnce([&] { List().OnRenameFile(YOnClickParams{}); }));
+    auto* entry = dynamic_cast<YEditTextDialog*>(FindShownModal(&window));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Text(entry->GetEditor()->GetText()), "f1.txt");
+    EXPECT_TRUE(exists("e/f1.txt"));
+    Key(ywin::VK_BACK);
+    for (char c : std::string("renamed.txt"))
+        backend->Char(static_cast<char16_t>(c));
+    Run();
+    YBitmap shot;
+    ShotOfForeground(shot);
+    WriteArtefact(shot, "file-command-rename-open-after-the-click.png");
+    ClickOn(*entry->GetOkButton());
+    Run();
+    EXPECT_FALSE(exists("e/f1.txt"));
+    EXPECT_TRUE(exists("e/renamed.txt"));
+    EXPECT_EQ(Text(List().GetSelectedName()), "renamed.txt");
+
+    // Delete a folder: the question's No keeps it, and only Yes deletes it.
+    for (const int32_t answer : {YMessageDialogWindow::ResultNo, YMessageDialogWindow::ResultYes})
+    {
+        SCOPED_TRACE(answer == YMessageDialogWindow::ResultYes ? "Yes" : "No");
+        s.SetPath(Y("a/b"), YString());
+        Drain();
+        ASSERT_TRUE(returnsAtOnce([&] { Tree().OnDeleteDirectory(YOnClickParams{}); }));
+        auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(&window));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(exists("a/b"));
+        for (int32_t i = 0; i < box->GetButtonCount(); ++i)
+            if (box->GetButton(i)->GetModalValue() == answer)
+                ClickOn(*box->GetButton(i));
+        Run();
+        EXPECT_EQ(FindShownModal(&window), nullptr);
+        EXPECT_EQ(exists("a/b"), answer != YMessageDialogWindow::ResultYes);
+        EXPECT_TRUE(exists("a/c"));
+    }
 }
 
 TEST_F(FileSelectorTest, TheLoaderBuildsSelectorsAndTheTexturedSelectorIsDrawn)
