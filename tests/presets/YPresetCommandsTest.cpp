@@ -633,7 +633,12 @@ TEST_F(PresetCommands, AddingReturnsWithTheNameDialogOpenAndTheNameGivenLaterSto
 {
     DialogNamingGUI naming;
     Write(Sample);
+    // The name dialog takes the window's installed style, for the picture.
+    ASSERT_TRUE(LoadInstalledStyle(textured));
     YPresetWindow& shown = Open();
+    shown.SetStyle(&textured);
+    shown.UpdateDisplay();
+    Run();
     ChooseFolder("Sub");
     const std::string before = Read();
     const auto nameDialog = [&] { return dynamic_cast<YEditTextDialog*>(FindShownModal(&owner)); };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -779,9 +780,13 @@ TEST_F(FileSelectorTest, TheFileCommandsReturnWithTheirDialogOpenAndTheAnswerAct
     const auto returnsAtOnce = [&](const std::function<void()>& command)
     { return ReturnsBeforeTheAnswer(window, command); };
 
-    // Rename: the text entry offers the name; the file keeps it until OK.
+    // Rename: the text entry offers the name; the file keeps it until OK. The dialog shows in
+    // the installed style, for the picture.
     s.SetPath(Y("e"), Y("f1.txt"));
     Drain();
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    std::optional<LentStyle> lent(std::in_place, window, textured);
     ASSERT_TRUE(returnsAtOnce([&] { List().OnRenameFile(YOnClickParams{}); }));
     auto* entry = dynamic_cast<YEditTextDialog*>(FindShownModal(&window));
     ASSERT_NE(entry, nullptr);
@@ -796,6 +801,7 @@ TEST_F(FileSelectorTest, TheFileCommandsReturnWithTheirDialogOpenAndTheAnswerAct
     WriteArtefact(shot, "file-command-rename-open-after-the-click.png");
     ClickOn(*entry->GetOkButton());
     Run();
+    lent.reset();
     EXPECT_FALSE(exists("e/f1.txt"));
     EXPECT_TRUE(exists("e/renamed.txt"));
     EXPECT_EQ(Text(List().GetSelectedName()), "renamed.txt");
