@@ -77,7 +77,9 @@ YKorvantaAudioEffectPlugin::~YKorvantaAudioEffectPlugin()
     // The thread calls into this object after every period.
     StopAutomationUpdateRequests();
     // The editor's frame refers to this object: it goes with the editor, while the shell's
-    // part of the contents can still be emptied.
+    // part of the contents can still be emptied. A morph still open goes with its window
+    // without loading settings again: nothing hears them any more.
+    const std::shared_ptr<ABCDMorph> morph = std::move(m_morph);
     DestroyEditor();
     // Each object clears its own slot while it goes, so a slot is read again after each.
     for (YObject** slot : {&channelModeMenu, &settingsWindow, &mainMenu})
@@ -338,43 +340,60 @@ void YKorvantaAudioEffectPlugin::OnABButton()
 
 void YKorvantaAudioEffectPlugin::OnPresetMorph()
 {
-    if (morphDialog == nullptr)
+    if (morphDialog == nullptr || m_morph != nullptr)
         return;
     YRunGuarded(
         "OnPresetMorph",
         [&]
         {
-            ABCDMorph morph(*this);
+            auto morph = std::make_shared<ABCDMorph>(*this);
             {
                 YSynchronizerLocker held(m_slotLock);
                 // The current slot holds exactly what is live, as the corners are read.
                 if (!StoreLiveSettingsInto(currentSlot))
                     return;
-                morph.Prepare();
+                morph->Prepare();
                 m_morphOpen = true;
             }
-            // Program changes wait until the dialog has closed, also when it fails.
-            struct Closing
+            m_morph = morph;
+            // Program changes wait until the morph has ended; a window that fails to show ends
+            // it. The dialog owns its window: the answer comes while the dialog, and this, are
+            // there.
+            try
             {
-                YKorvantaAudioEffectPlugin& shell;
-                ~Closing()
-                {
-                    const bool held = shell.m_slotLock.Acquire(YSynchronizer::Infinite) == 0;
-                    shell.m_morphOpen = false;
-                    if (held)
-                        shell.m_slotLock.Release();
-                }
-            } closing{*this};
-            const int32_t result = morphDialog->RunModal(morph);
+                morphDialog->ShowMorph(*morph, [this](int32_t result) { OnMorphEnded(result); });
+            }
+            catch (...)
+            {
+                EndMorph(false);
+                throw;
+            }
+        });
+}
 
-            YSynchronizerLocker held(m_slotLock);
+void YKorvantaAudioEffectPlugin::OnMorphEnded(int32_t result)
+{
+    YRunGuarded(
+        "OnMorphEnded",
+        [&]
+        {
+            if (m_morph == nullptr)
+                return;
             if (result != 1)
             {
-                morph.Restore();
+                EndMorph(true);
                 return;
             }
-            if (currentSlot >= CornerCount)
+            int32_t slot = -1;
+            {
+                YSynchronizerLocker held(m_slotLock);
+                slot = currentSlot;
+            }
+            if (slot >= CornerCount || morphDialog == nullptr)
+            {
+                EndMorph(false);
                 return;
+            }
             const YString question =
                 YFormat(
                     YTranslate("Preset {0} is currently selected, which means that the changes you "
@@ -383,16 +402,60 @@ void YKorvantaAudioEffectPlugin::OnPresetMorph()
                                "different presets, because you are going to change one of them."
                                "<p><p><b>Would you like to select preset E, so that the ABCD "
                                "settings will be preseved?"))
-                    .Arg(SlotLetter(currentSlot))
+                    .Arg(SlotLetter(slot))
                     .ToString();
-            if (morphDialog == nullptr || !morphDialog->AskQuestion(question))
-                return;
-            // The blended settings stay live and belong to E from now on; the slot that was
-            // current keeps what it held when the dialog opened.
+            m_morphAsking = true;
+            const std::weak_ptr<ABCDMorph> asked = m_morph;
+            try
+            {
+                morphDialog->AskQuestion(
+                    question,
+                    [this, asked, slot](bool yes)
+                    {
+                        // A morph ended meanwhile (its editor's contents went) takes no answer.
+                        const std::shared_ptr<ABCDMorph> morph = asked.lock();
+                        if (morph == nullptr || morph != m_morph)
+                            return;
+                        YRunGuarded("OnMorphAnswered", [&] { OnMorphAnswered(slot, yes); });
+                    });
+            }
+            catch (...)
+            {
+                // A question that fails to show counts as No.
+                EndMorph(false);
+                throw;
+            }
+        });
+}
+
+void YKorvantaAudioEffectPlugin::OnMorphAnswered(int32_t slot, bool yes)
+{
+    {
+        YSynchronizerLocker held(m_slotLock);
+        // The blended settings stay live and belong to E from now on; the slot that was
+        // current keeps what it held when the dialog opened. A state the host loaded
+        // meanwhile made another slot current: that one stays.
+        if (yes && currentSlot == slot)
+        {
             currentSlot = MorphKeepingSlot;
             YRelaxedStore(requestedSlot, MorphKeepingSlot);
-            RefreshSlotSelector();
-        });
+        }
+        else
+            yes = false;
+    }
+    EndMorph(false);
+    if (yes)
+        RefreshSlotSelector();
+}
+
+void YKorvantaAudioEffectPlugin::EndMorph(bool restore)
+{
+    const std::shared_ptr<ABCDMorph> morph = std::move(m_morph);
+    m_morphAsking = false;
+    YSynchronizerLocker held(m_slotLock);
+    m_morphOpen = false;
+    if (restore && morph != nullptr)
+        morph->Restore();
 }
 
 void YKorvantaAudioEffectPlugin::ABCDMorph::Prepare()
@@ -559,6 +622,9 @@ void YKorvantaAudioEffectPlugin::DestroyEditorContents()
         YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents();
     else
         editor->DestroyEditorContents(*this);
+    // A morph whose window or question went with the contents ends as Cancel or No would.
+    if (m_morph != nullptr)
+        EndMorph(!m_morphAsking);
 }
 
 YEqualizerAudioEffectPlugin* YKorvantaAudioEffectPlugin::Equalizer() const noexcept

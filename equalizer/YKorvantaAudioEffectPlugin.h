@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "foundation/YEvent.h"
 #include "foundation/YEventParams.h"
@@ -69,7 +71,8 @@ public:
     // The "A/B" button: back to the previous slot, or to B when there was none.
     void OnABButton();
     // The "Morph" button: the morph dialog blends A to D into the live settings; Cancel gives
-    // back the settings of the moment it opened. Nothing without a morph dialog.
+    // back the settings of the moment it opened. Nothing without a morph dialog or while a
+    // morph is open. Returns once the dialog shows; the rest follows its end.
     void OnPresetMorph();
 
     // Reads the user's style settings and lets the window system be set up with them; false
@@ -164,12 +167,24 @@ private:
     void SaveState(YPluginStoreContext& context);
     void OnSlotSelectorRefresh(const YOnNotifyParams& params);
     void RefreshSlotSelector();
+    // The morph dialog's end (1 for OK): Cancel restores; OK on slot A to D asks whether E
+    // takes the blend.
+    void OnMorphEnded(int32_t result);
+    // The question's answer about the slot that was current when it was asked.
+    void OnMorphAnswered(int32_t slot, bool yes);
+    // The open morph ends, the live settings of its opening loaded again when asked to;
+    // program changes switch again.
+    void EndMorph(bool restore);
 
     int32_t m_flagsMode = -1; // the mode the upsamplers' flags were set for
     YLock m_slotLock;
     // The slot a program change asked for, -1 for none.
     std::atomic<int32_t> m_pendingSlot{-1};
     bool m_morphOpen = false; // under m_slotLock
+    // The open morph, from "Morph" until its window and question have ended (GUI thread),
+    // and whether its question is being asked.
+    std::shared_ptr<ABCDMorph> m_morph;
+    bool m_morphAsking = false;
     YPluginInterfaceFunction m_effectInterface = nullptr;
     // Posted to the GUI thread after a switch that a program change made.
     YEvent<YOnNotifyParams> m_slotSelectorRefreshEvent;
@@ -257,9 +272,13 @@ class YMorphDialog
 {
 public:
     virtual ~YMorphDialog() = default;
-    // Runs modally from the morph's point; each move of the point goes to MovePoint. Answers
-    // 1 for OK, anything else for Cancel or a closed window.
-    virtual int32_t RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph) = 0;
-    // Asks the question (styled text), Yes being the default; true for Yes.
-    virtual bool AskQuestion(const YString& text) = 0;
+    // Shows the modal window from the morph's point and returns at once; each move of the
+    // point goes to MovePoint. When the user ends the window, then hears 1 for OK, anything
+    // else for Cancel or a closed window; nothing when the window went first (with the
+    // editor's contents).
+    virtual void ShowMorph(YKorvantaAudioEffectPlugin::ABCDMorph& morph,
+                           std::function<void(int32_t result)> then) = 0;
+    // Asks the question (styled text), Yes being the default, and returns at once; then hears
+    // true for Yes (nothing when the editor went first).
+    virtual void AskQuestion(const YString& text, std::function<void(bool yes)> then) = 0;
 };

@@ -167,6 +167,8 @@ YShellEditorFrame::YShellEditorFrame(YKorvantaAudioEffectPlugin& shell,
 
 YShellEditorFrame::~YShellEditorFrame()
 {
+    // The morph's window goes first: it refers to the shell's morph.
+    m_morphWindow.reset();
     m_shell.slotSelectorShown.store(false, std::memory_order_release);
     if (m_shell.editorHooks == this)
         m_shell.editorHooks = nullptr;
@@ -421,23 +423,23 @@ void YShellEditorFrame::UpdateEditor()
         m_editor.RequestUpdateDisplay();
 }
 
-int32_t YShellEditorFrame::RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+void YShellEditorFrame::ShowMorph(YKorvantaAudioEffectPlugin::ABCDMorph& morph,
+                                  std::function<void(int32_t result)> then)
 {
-    YABCDEditor window(&m_editor, morph);
-    m_morphWindow = &window;
-    struct Clear
-    {
-        YWindow*& window;
-        ~Clear() { window = nullptr; }
-    } clear{m_morphWindow};
-    return window.ShowModal(&m_editor);
+    // The frame holds the window: the answer comes while the frame is there, and the window
+    // goes with it.
+    m_morphWindow = std::make_unique<YABCDEditor>(&m_editor, morph);
+    m_morphWindow->ShowModal(&m_editor,
+                             [this, then = std::move(then)](int32_t result)
+                             {
+                                 const std::unique_ptr<YWindow> ended = std::move(m_morphWindow);
+                                 then(result);
+                             });
 }
 
-bool YShellEditorFrame::AskQuestion(const YString& text)
+void YShellEditorFrame::AskQuestion(const YString& text, std::function<void(bool yes)> then)
 {
     YContent content = YContent::Create();
     content.MakePrivate().SetSTMLText(text);
-    const std::unique_ptr<YMessageDialogWindow> box =
-        YMessageDialogWindow::MakeQuestion(content, &m_editor, true, YString());
-    return box->ShowModal(YControl::KeepOwner) == YMessageDialogWindow::ResultYes;
+    YMessageDialogWindow::AskQuestion(content, &m_editor, true, YString(), std::move(then));
 }

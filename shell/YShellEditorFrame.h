@@ -57,7 +57,7 @@ public:
     YSwitcher* GetUpsamplingSwitcher() const noexcept { return m_upsamplingSwitcher; }
     YCaptionButton* GetChannelModeButton() const noexcept { return m_channelModeButton; }
     // The window the morph runs in while it is open, else null.
-    YWindow* GetMorphWindow() const noexcept { return m_morphWindow; }
+    YWindow* GetMorphWindow() const noexcept { return m_morphWindow.get(); }
 
     // The bar's handlers.
     void OnChannelModeClick(const YCaptionButtonClickParams& params);
@@ -82,8 +82,9 @@ public:
     void UpdateEditor() override;
     void EditorClosed() override;
     // YMorphDialog
-    int32_t RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph) override;
-    bool AskQuestion(const YString& text) override;
+    void ShowMorph(YKorvantaAudioEffectPlugin::ABCDMorph& morph,
+                   std::function<void(int32_t result)> then) override;
+    void AskQuestion(const YString& text, std::function<void(bool yes)> then) override;
 
     // Called on the GUI thread as each wait of a measurement begins, with the wait's number
     // from 1; lets tests feed the audio the wait stands for and move the clock.
@@ -101,7 +102,8 @@ private:
     YSwitcher* m_upsamplingSwitcher = nullptr;
     YCaptionButton* m_channelModeButton = nullptr;
     YButton* m_setButton = nullptr;
-    YWindow* m_morphWindow = nullptr;
+    // The morph's window while it shows.
+    std::unique_ptr<YWindow> m_morphWindow;
     YEvent<YOnNotifyParams> m_refreshEvent;
 };
 

@@ -313,8 +313,8 @@ void SettingsWindow::OnChannelModeChange(const YOnNotifyParams&)
 
 void SettingsWindow::OnSurroundSettings(const YOnClickParams&)
 {
-    SurroundSettingsWindow window(*m_shell);
-    window.ShowModal(this);
+    // Made for this showing: it goes when it ends, or with this window.
+    ShowModalOnce(std::make_unique<SurroundSettingsWindow>(*m_shell), this, nullptr);
 }
 
 void SettingsWindow::OnAutomationProtectionChange(const YOnNotifyParams&)

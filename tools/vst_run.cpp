@@ -9,8 +9,6 @@
 // interface cuts to 24 bytes: a longer name matches when it begins with the visible one, and
 // a number that names no parameter is the index --list shows. The output is aligned with the
 // input: the plug-in's latency is taken off its start.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,11 +21,12 @@
 
 #include "dsp/audiofiles/YAudioData.h"
 #include "foundation/YException.h"
-#include "platform/YVst2.h"
 #include "services/YFile.h"
+#include "tools/command_line.h"
+#include "tools/vst_host.h"
 #include "tools/wav_writer.h"
 
-using namespace Vst2;
+using namespace VstHost;
 
 namespace
 {
@@ -41,48 +40,20 @@ struct Options
     std::vector<std::pair<std::string, float>> parameters;
 };
 
-VstTimeInfo hostTime{};
-
-VstIntPtr Host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
-{
-    switch (opcode)
-    {
-    case audioMasterVersion:
-        return kVstVersion;
-    case audioMasterGetTime:
-        return reinterpret_cast<VstIntPtr>(&hostTime);
-    default:
-        return 0;
-    }
-}
-
-[[noreturn]] void Usage(const char* message)
-{
-    std::fprintf(stderr,
-                 "vst_run: %s\nusage: vst_run PLUGIN.so [--in IN.wav] [--out OUT.wav] "
-                 "[--block N] [--list] [name=value ...]\n",
-                 message);
-    std::exit(2);
-}
-
 Options Parse(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i < argc; ++i)
+    CommandLine line(
+        argc, argv, "vst_run",
+        "PLUGIN.so [--in IN.wav] [--out OUT.wav] [--block N] [--list] [name=value ...]");
+    for (std::string argument; line.Next(argument);)
     {
-        const std::string argument = argv[i];
-        auto next = [&]() -> std::string
-        {
-            if (i + 1 >= argc)
-                Usage(("missing value after " + argument).c_str());
-            return argv[++i];
-        };
         if (argument == "--in")
-            options.input = next();
+            options.input = line.Value();
         else if (argument == "--out")
-            options.output = next();
+            options.output = line.Value();
         else if (argument == "--block")
-            options.block = std::atoi(next().c_str());
+            options.block = std::atoi(line.Value().c_str());
         else if (argument == "--list")
             options.list = true;
         else if (argument.find('=') != std::string::npos)
@@ -92,18 +63,18 @@ Options Parse(int argc, char** argv)
             const std::string text = argument.substr(equals + 1);
             const float value = std::strtof(text.c_str(), &end);
             if (text.empty() || *end != 0 || !(value >= 0.0f && value <= 1.0f))
-                Usage(("a parameter value is a number from 0 to 1: " + argument).c_str());
+                line.Fail("a parameter value is a number from 0 to 1: " + argument);
             options.parameters.emplace_back(argument.substr(0, equals), value);
         }
         else if (options.plugin.empty())
             options.plugin = argument;
         else
-            Usage(("unknown argument " + argument).c_str());
+            line.Fail("unknown argument " + argument);
     }
     if (options.plugin.empty())
-        Usage("no plug-in library given");
+        line.Fail("no plug-in library given");
     if (options.block < 1 || options.block > 65536)
-        Usage("the block size is 1 to 65536");
+        line.Fail("the block size is 1 to 65536");
     return options;
 }
 
@@ -129,52 +100,9 @@ std::vector<std::vector<float>> TestSignal(uint32_t rate)
     return signal;
 }
 
-VstIntPtr Dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                   void* ptr = nullptr, float opt = 0.0f)
-{
-    return effect->dispatcher(effect, opcode, index, value, ptr, opt);
-}
-
-std::string ParameterName(AEffect* effect, VstInt32 index)
-{
-    char name[64] = {};
-    Dispatch(effect, effGetParamName, index, 0, name);
-    return name;
-}
-
-VstInt32 FindParameter(AEffect* effect, const std::string& wanted)
-{
-    VstInt32 found = -1;
-    for (VstInt32 index = 0; index < effect->numParams; ++index)
-    {
-        const std::string name = ParameterName(effect, index);
-        if (name == wanted)
-            return index;
-        if (found < 0 && !name.empty() && wanted.size() > name.size() &&
-            wanted.compare(0, name.size(), name) == 0)
-            found = index;
-    }
-    if (found < 0 && !wanted.empty() &&
-        wanted.find_first_not_of("0123456789") == std::string::npos && wanted.size() < 6)
-    {
-        const VstInt32 index = std::atoi(wanted.c_str());
-        if (index < effect->numParams)
-            found = index;
-    }
-    return found;
-}
-
 int Run(const Options& options)
 {
-    void* library = dlopen(options.plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-        throw std::runtime_error(std::string("cannot load the plug-in: ") + dlerror());
-    auto entry = reinterpret_cast<VstPluginMainProc>(dlsym(library, "VSTPluginMain"));
-    if (entry == nullptr)
-        throw std::runtime_error("the library exports no VSTPluginMain");
-    AEffect* effect = entry(&Host);
-    if (effect == nullptr || effect->magic != kEffectMagic)
-        throw std::runtime_error("the plug-in could not be created");
+    AEffect* effect = CreateEffect(LoadEntry(options.plugin));
 
     char name[64] = {};
     Dispatch(effect, effGetEffectName, 0, 0, name);
@@ -184,10 +112,9 @@ int Run(const Options& options)
     {
         for (VstInt32 index = 0; index < effect->numParams; ++index)
         {
-            char display[64] = {};
-            Dispatch(effect, effGetParamDisplay, index, 0, display);
             std::printf("  %3d %-24s = %.4f (%s)\n", index, ParameterName(effect, index).c_str(),
-                        effect->getParameter(effect, index), display);
+                        effect->getParameter(effect, index),
+                        ParameterDisplay(effect, index).c_str());
         }
     }
 
@@ -222,52 +149,28 @@ int Run(const Options& options)
         if (index < 0)
             throw std::runtime_error("no parameter named " + wanted + " (see --list)");
         effect->setParameter(effect, index, value);
-        char display[64] = {};
-        Dispatch(effect, effGetParamDisplay, index, 0, display);
-        std::printf("set %s = %.4f (%s)\n", ParameterName(effect, index).c_str(), value, display);
+        std::printf("set %s = %.4f (%s)\n", ParameterName(effect, index).c_str(), value,
+                    ParameterDisplay(effect, index).c_str());
     }
     const VstInt32 latency = effect->initialDelay;
 
-    // Host buffers as wide as the plug-in's pins; a mono file feeds both inputs.
+    // The output keeps the file's channels, at least two, as far as the plug-in has them.
     const size_t frames = input[0].size();
     const size_t total = frames + static_cast<size_t>(std::max(latency, 0));
-    const VstInt32 inputs = std::max(effect->numInputs, 0);
-    const VstInt32 outputs = std::max(effect->numOutputs, 1);
-    std::vector<std::vector<float>> in(inputs, std::vector<float>(options.block));
-    std::vector<std::vector<float>> out(outputs, std::vector<float>(options.block));
+    BlockRunner runner(effect, options.block);
     std::vector<std::vector<float>> result(
-        std::min<size_t>(outputs, std::max<size_t>(input.size(), 2)), std::vector<float>(total));
-    std::vector<float*> inPointers(std::max(inputs, 1), nullptr);
-    std::vector<float*> outPointers(outputs);
-    hostTime.sampleRate = rate;
-    hostTime.tempo = 120.0;
-    hostTime.timeSigNumerator = 4;
-    hostTime.timeSigDenominator = 4;
-    hostTime.flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid;
+        std::min<size_t>(runner.Outputs(), std::max<size_t>(input.size(), 2)),
+        std::vector<float>(total));
+    StartTransport(rate);
 
     const auto start = std::chrono::steady_clock::now();
     for (size_t position = 0; position < total; position += options.block)
     {
         const VstInt32 count =
             static_cast<VstInt32>(std::min<size_t>(options.block, total - position));
-        for (VstInt32 c = 0; c < inputs; ++c)
-        {
-            // Side-chain inputs and the tail after the file hear silence.
-            const std::vector<float>& source = input[std::min<size_t>(c, input.size() - 1)];
-            for (VstInt32 n = 0; n < count; ++n)
-            {
-                const size_t at = position + n;
-                in[c][n] = c < 2 && at < frames ? source[at] : 0.0f;
-            }
-            inPointers[c] = in[c].data();
-        }
-        for (VstInt32 c = 0; c < outputs; ++c)
-            outPointers[c] = out[c].data();
-        hostTime.samplePos = static_cast<double>(position);
-        hostTime.ppqPos = static_cast<double>(position) / rate * hostTime.tempo / 60.0;
-        effect->processReplacing(effect, inPointers.data(), outPointers.data(), count);
+        runner.Run(input, position, count);
         for (size_t c = 0; c < result.size(); ++c)
-            std::copy(out[c].begin(), out[c].begin() + count, result[c].begin() + position);
+            std::copy(runner.Output(c), runner.Output(c) + count, result[c].begin() + position);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -284,7 +187,6 @@ int Run(const Options& options)
 
     Dispatch(effect, effMainsChanged, 0, 0);
     Dispatch(effect, effClose);
-    dlclose(library);
     return 0;
 }
 } // namespace

@@ -531,27 +531,29 @@ void Editor::OnNoteLearned(const YOnItemParams<YIntegerPair>& params)
 
 void Editor::ChooseParameter(bool notes)
 {
-    const YLivenessToken alive = GetLivenessToken();
     YAudioEffectPluginToAudioPluginAdapter& owner = adapter;
     const int32_t current =
         notes ? SelectedNoteController().parameterIndex : SelectedController().parameterIndex;
-    const int32_t chosen = parameterChooser(owner, this, current);
-    // The chooser runs a loop of its own, in which the window may have been replaced.
-    if (!alive.IsAlive() || chosen < 0)
-        return;
-    const YString identifier = owner.GetParameterID(chosen);
-    const auto target = [&](auto& record)
-    {
-        record.parameterIndex = chosen;
-        record.parameterName = identifier;
-    };
-    if (notes)
-        target(SelectedNoteController());
-    else
-        target(SelectedController());
-    (notes ? noteParameterButton : controllerParameterButton)
-        ->SetContent(YContent::FromText(identifier, TextFlags));
-    UpdateDisplay();
+    // The answer comes later: a window replaced meanwhile takes none.
+    parameterChooser(owner, this, current,
+                     [this, &owner, notes, alive = GetLivenessToken()](int32_t chosen)
+                     {
+                         if (!alive.IsAlive() || chosen < 0)
+                             return;
+                         const YString identifier = owner.GetParameterID(chosen);
+                         const auto target = [&](auto& record)
+                         {
+                             record.parameterIndex = chosen;
+                             record.parameterName = identifier;
+                         };
+                         if (notes)
+                             target(SelectedNoteController());
+                         else
+                             target(SelectedController());
+                         (notes ? noteParameterButton : controllerParameterButton)
+                             ->SetContent(YContent::FromText(identifier, TextFlags));
+                         UpdateDisplay();
+                     });
 }
 
 void Editor::OnChooseControllerParameter(const YOnClickParams&)

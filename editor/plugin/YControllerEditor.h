@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "dsp/YPresetManagerT.h"
@@ -49,9 +50,11 @@ public:
     };
 
     // Lets the user choose one of the plug-in's parameters over the window, the current
-    // one preselected; a negative answer cancels. Tests replace it.
-    using ParameterChooser = int32_t (*)(YAudioEffectPluginToAudioPluginAdapter& adapter,
-                                         YControl* window, int32_t current);
+    // one preselected, and returns at once; then hears the choice, a negative one cancels.
+    // Tests replace it.
+    using ParameterChooser = void (*)(YAudioEffectPluginToAudioPluginAdapter& adapter,
+                                      YControl* window, int32_t current,
+                                      std::function<void(int32_t chosen)> then);
     static ParameterChooser parameterChooser;
 
     // The window on the adapter, with the controller selected when it is 0 or more (and

@@ -881,34 +881,39 @@ void MultiParameterEditor::OnBanksChanged(const YOnNotifyParams&)
     UpdateLayout();
 }
 
-bool MultiParameterEditor::ChooseParameter(int32_t preselected, int32_t& chosen)
+void MultiParameterEditor::ChooseParameter(int32_t preselected,
+                                           std::function<void(int32_t chosen)> then)
 {
-    const YLivenessToken alive = GetLivenessToken();
-    chosen = s_selector.load()(*m_plugin, this, preselected);
-    // The selector runs a modal loop, in which the window may have been replaced.
-    return alive.IsAlive() && chosen >= 0;
+    // The answer comes later: a window that went meanwhile takes none.
+    s_selector.load()(*m_plugin, this, preselected,
+                      [alive = GetLivenessToken(), then = std::move(then)](int32_t chosen)
+                      {
+                          if (alive.IsAlive() && chosen >= 0)
+                              then(chosen);
+                      });
 }
 
 void MultiParameterEditor::OnSelectParameter(const YOnNotifyParams&)
 {
-    Target* target = SelectedTarget();
+    const Target* target = SelectedTarget();
     if (target == nullptr)
         return;
-    int32_t chosen = -1;
-    if (!ChooseParameter(target->parameterIndex, chosen))
-        return;
-    GlobalLock lock;
-    target = SelectedTarget();
-    if (target == nullptr)
-        return;
-    {
-        TargetsChanging changing(*m_multiParameter);
-        target->parameterIndex = chosen;
-        target->parameterName = m_plugin->GetParameterID(chosen);
-    }
-    m_valueControls[0]->Actualise();
-    m_valueControls[1]->Actualise();
-    Update();
+    ChooseParameter(target->parameterIndex,
+                    [this](int32_t chosen)
+                    {
+                        GlobalLock lock;
+                        Target* selected = SelectedTarget();
+                        if (selected == nullptr)
+                            return;
+                        {
+                            TargetsChanging changing(*m_multiParameter);
+                            selected->parameterIndex = chosen;
+                            selected->parameterName = m_plugin->GetParameterID(chosen);
+                        }
+                        m_valueControls[0]->Actualise();
+                        m_valueControls[1]->Actualise();
+                        Update();
+                    });
 }
 
 void MultiParameterEditor::OnParameterClick(const YOnClickParams&)
@@ -918,23 +923,25 @@ void MultiParameterEditor::OnParameterClick(const YOnClickParams&)
 
 void MultiParameterEditor::OnAddParameter(const YOnClickParams&)
 {
-    int32_t chosen = -1;
-    if (!ChooseParameter(0, chosen))
-        return;
-    GlobalLock lock;
-    ++m_selected;
-    {
-        TargetsChanging changing(*m_multiParameter);
-        auto* target = new Target();
-        std::fill(std::begin(target->bankValues), std::end(target->bankValues), 0.5f);
-        target->Interpolate = true;
-        target->parameterIndex = chosen;
-        target->parameterName = m_plugin->GetParameterID(chosen);
-        m_multiParameter->InsertTarget(m_selected, target);
-    }
-    m_list->AddItem(new YStringListBoxItem(YString()));
-    m_list->SetCurrentIndex(std::min(m_selected, m_list->GetCount() - 1), false);
-    Update();
+    ChooseParameter(
+        0,
+        [this](int32_t chosen)
+        {
+            GlobalLock lock;
+            ++m_selected;
+            {
+                TargetsChanging changing(*m_multiParameter);
+                auto* target = new Target();
+                std::fill(std::begin(target->bankValues), std::end(target->bankValues), 0.5f);
+                target->Interpolate = true;
+                target->parameterIndex = chosen;
+                target->parameterName = m_plugin->GetParameterID(chosen);
+                m_multiParameter->InsertTarget(m_selected, target);
+            }
+            m_list->AddItem(new YStringListBoxItem(YString()));
+            m_list->SetCurrentIndex(std::min(m_selected, m_list->GetCount() - 1), false);
+            Update();
+        });
 }
 
 void MultiParameterEditor::OnDeleteParameter(const YOnClickParams&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/YEventParams.h"
 #include "foundation/YObject.h"
@@ -108,11 +109,12 @@ public:
     static YString ConvertMaxValueText(YValue& value, const YString& text);
     static YString ConvertBankValueText(YValue& value, const YString& text);
 
-    // The parameter selector of the add and select commands: the chosen parameter, or a
-    // negative number when cancelled: the parameter selector window unless replaced (tests);
-    // null restores it. Returns the one replaced.
-    using ParameterSelector = int32_t (*)(YAudioEffectPluginToAudioPluginAdapter& adapter,
-                                          YControl* owner, int32_t preselected);
+    // The parameter selector of the add and select commands, which returns at once and tells
+    // then the chosen parameter, or a negative number when cancelled: the parameter selector
+    // window unless replaced (tests); null restores it. Returns the one replaced.
+    using ParameterSelector = void (*)(YAudioEffectPluginToAudioPluginAdapter& adapter,
+                                       YControl* owner, int32_t preselected,
+                                       std::function<void(int32_t chosen)> then);
     static ParameterSelector SetParameterSelector(ParameterSelector selector) noexcept;
     // The message of a refused deletion; replaceable for tests like the selector.
     using MessageShower = void (*)(YControl* owner, const YString& text);
@@ -189,9 +191,10 @@ private:
     void UpdateEnabling();
     // The page and columns of the mode, the switch time's enabling.
     void ShowModePage();
-    // Selects and changes the target list under the lock with the multiparameter switched
-    // off meanwhile; false when the selector was cancelled or the window went.
-    bool ChooseParameter(int32_t preselected, int32_t& chosen);
+    // Shows the parameter selector and returns at once; then hears the chosen parameter
+    // (it then changes the target list under the lock with the multiparameter switched off
+    // meanwhile), and nothing when the selector was cancelled or the window went.
+    void ChooseParameter(int32_t preselected, std::function<void(int32_t chosen)> then);
 
     YAudioEffectPluginToAudioPluginAdapter* m_plugin;
     YAudioEffectPluginMultiParameter* m_multiParameter;

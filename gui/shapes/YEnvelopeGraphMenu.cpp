@@ -592,12 +592,17 @@ void YEnvelopeGraphMenu::OnStepSequencer(const YOnClickParams&)
     YRunGuarded("YEnvelopeGraphMenu::OnStepSequencer",
                 [&]
                 {
-                    // The window edits the graph's steps; OK replaces the points by them.
-                    if (YRunEnvelopeStepSequencer(this, *m_envelope, m_graph->synchronizer,
-                                                  m_graph->steps, m_graph->fillBase) != 1)
-                        return;
-                    PostChange();
-                    Close(1);
+                    // The window edits the graph's steps; OK replaces the points by them and
+                    // then ends this menu, while it is there.
+                    YShowEnvelopeStepSequencer(this, *m_envelope, m_graph->synchronizer,
+                                               m_graph->steps, m_graph->fillBase,
+                                               [this](int32_t result)
+                                               {
+                                                   if (result != 1)
+                                                       return;
+                                                   PostChange();
+                                                   Close(1);
+                                               });
                 });
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "dsp/generator/YSignalGeneratorShapes.h"
 #include "foundation/YDebugLog.h"
@@ -532,18 +534,19 @@ void YSignalGeneratorEditor::OnEditStepSequencer(const YOnClickParams&)
 
 void YSignalGeneratorEditor::OnEditCustomShape(const YOnClickParams&)
 {
-    YEnvelopeEditor window(YString::FromLiteral("signalenvelopeeditor"), T("Edit signal shape"),
-                           &generator->Envelope, this);
-    window.onChange.AddHandler(this, &YSignalGeneratorEditor::ApplyControls);
-    window.onChange.ForwardTo(OnCustomShapeChange);
-    const YLivenessToken alive = GetLivenessToken();
-    window.ShowModal(this);
-    if (!alive.IsAlive())
-        return;
-    // Cancel put the envelope back without a notification: the waveform played must follow
-    // it as well as an accepted edit.
-    generator->Update();
-    Invalidate();
+    auto window = std::make_unique<YEnvelopeEditor>(YString::FromLiteral("signalenvelopeeditor"),
+                                                    T("Edit signal shape"), &generator->Envelope,
+                                                    this);
+    window->onChange.AddHandler(this, &YSignalGeneratorEditor::ApplyControls);
+    window->onChange.ForwardTo(OnCustomShapeChange);
+    // The end comes while this editor is there. Cancel put the envelope back without a
+    // notification: the waveform played must follow it as well as an accepted edit.
+    ShowModalOnce(std::move(window), this,
+                  [this](int32_t)
+                  {
+                      generator->Update();
+                      Invalidate();
+                  });
 }
 
 void YSignalGeneratorEditor::OpenHarmonicsGenerator(const YOnClickParams&)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dsp/YProcessRandomStates.h"
 #include "dsp/envelope/YEnvelope.h"
@@ -409,25 +410,32 @@ void YReplaceEnvelopeWithSteps(YEnvelope& envelope, const float* values, int32_t
     envelope.Validate();
 }
 
-int32_t YRunEnvelopeStepSequencer(YControl* over, YEnvelope& envelope, YSynchronizer* synchronizer,
-                                  YEnvelopeStepStorage& steps, double fillBase)
+void YShowEnvelopeStepSequencer(YControl* over, YEnvelope& envelope, YSynchronizer* synchronizer,
+                                YEnvelopeStepStorage& steps, double fillBase,
+                                YModalContinuation then)
 {
     if (steps.count < 0)
     {
         steps.count = 8;
         std::fill_n(steps.values, YStepSequencerEditor::MaxSteps, static_cast<float>(fillBase));
     }
-    YStepSequencerEditor window(YString::FromLiteral("EnvelopeStepSequencerEditor"),
-                                YTranslate(YString::FromLiteral("Step sequencer")), &steps.count,
-                                steps.values, nullptr, nullptr, over);
-    YStepSequencerGraph& graph = window.GetGraph();
+    auto window = std::make_unique<YStepSequencerEditor>(
+        YString::FromLiteral("EnvelopeStepSequencerEditor"),
+        YTranslate(YString::FromLiteral("Step sequencer")), &steps.count, steps.values, nullptr,
+        nullptr, over);
+    YStepSequencerGraph& graph = window->GetGraph();
     graph.yMin = envelope.MinY;
     graph.yMax = envelope.MaxY;
     graph.baseValue = fillBase;
-    const int32_t result = window.ShowModal(over);
-    if (result != 1)
-        return result;
-    YSynchronizerLocker lock(synchronizer);
-    YReplaceEnvelopeWithSteps(envelope, steps.values, steps.count);
-    return result;
+    YControl::ShowModalOnce(std::move(window), over,
+                            [&envelope, synchronizer, &steps, then = std::move(then)](int32_t result)
+                            {
+                                if (result == 1)
+                                {
+                                    YSynchronizerLocker lock(synchronizer);
+                                    YReplaceEnvelopeWithSteps(envelope, steps.values, steps.count);
+                                }
+                                if (then)
+                                    then(result);
+                            });
 }

@@ -142,8 +142,11 @@ struct YEnvelopeStepStorage
 void YReplaceEnvelopeWithSteps(YEnvelope& envelope, const float* values, int32_t count);
 
 // The envelope graph's "Step sequencer" command, without the menu: a first use starts with
-// 8 steps at the fill base; the window runs modal over the control on the storage, with the
-// envelope's y range and the fill base as its base; on OK the steps replace the envelope's
-// points while the synchronizer (none: no lock) is held. Answers the window's result (1 OK).
-int32_t YRunEnvelopeStepSequencer(YControl* over, YEnvelope& envelope, YSynchronizer* synchronizer,
-                                  YEnvelopeStepStorage& steps, double fillBase);
+// 8 steps at the fill base; the window shows modal over the control on the storage, with the
+// envelope's y range and the fill base as its base, and this returns at once. When the user
+// ends it with OK the steps replace the envelope's points while the synchronizer (none: no
+// lock) is held; then then hears the window's result (1 OK). Nothing of it runs when the
+// control went first; the envelope, the synchronizer and the storage outlive the control.
+void YShowEnvelopeStepSequencer(YControl* over, YEnvelope& envelope, YSynchronizer* synchronizer,
+                                YEnvelopeStepStorage& steps, double fillBase,
+                                YModalContinuation then);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/plugin/YControllerEditor.h"
+#include "editor/plugin/YParameterSelector.h"
 #include "editor/plugin/YEditorHook.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
 #include "foundation/YEventProcessor.h"
@@ -595,11 +596,13 @@ TEST_F(ControllerEditorTest, OpeningAgainReplacesTheWindowAndClosingForgetsIt)
     EXPECT_EQ(adapter.controllerEditorReference, nullptr);
 }
 
-// A chooser whose loop sees the window replaced, as a second opening from the plug-in would.
-int32_t ReplacingChooser(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl*, int32_t)
+// A chooser that answers after the window was replaced, as a second opening from the plug-in
+// would.
+void ReplacingChooser(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl*, int32_t,
+                      std::function<void(int32_t)> then)
 {
     adapter.OpenControllerEditor(nullptr, -1, false);
-    return 3;
+    then(3);
 }
 
 TEST_F(ControllerEditorTest, AChooserOutlivingItsWindowLeavesTheRecordsAlone)
@@ -612,8 +615,8 @@ TEST_F(ControllerEditorTest, AChooserOutlivingItsWindowLeavesTheRecordsAlone)
     EXPECT_NE(adapter.controllerEditor.window, &window);
     EXPECT_EQ(adapter.controllers[0].parameterIndex, 1);
 
-    Window::parameterChooser = [](YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t)
-    { return 2; };
+    Window::parameterChooser = [](YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t,
+                                  std::function<void(int32_t)> then) { then(2); };
     auto& next = *dynamic_cast<Window*>(adapter.controllerEditor.window);
     next.OnChooseNoteParameter(click);
     EXPECT_EQ(adapter.noteControllers[0].parameterIndex, 2);
@@ -622,8 +625,19 @@ TEST_F(ControllerEditorTest, AChooserOutlivingItsWindowLeavesTheRecordsAlone)
               Ascii(adapter.GetParameterID(2)));
 }
 
-// The "Parameter" button runs the parameter selector over the window, the current target
-// preselected. A window replaced while the selector runs takes no answer.
+// The parameter selector, noting when it has returned.
+bool s_selectorReturned = false;
+void NotingSelector(YAudioEffectPluginToAudioPluginAdapter& adapter, YControl* window,
+                    int32_t current, std::function<void(int32_t)> then)
+{
+    s_selectorReturned = false;
+    YSelectParameter(adapter, window, current, std::move(then));
+    s_selectorReturned = true;
+}
+
+// The "Parameter" button shows the parameter selector over the window, the current target
+// preselected, and the click returns at once: the user answers from the loop afterwards. A
+// window replaced while the selector shows takes no answer, and its selector goes with it.
 TEST_F(ControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
 {
     if (!styled)
@@ -641,6 +655,8 @@ TEST_F(ControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
         backend->MouseMove(at);
         backend->ButtonDown(ywin::Button::Left);
         SettleAndDispatch();
+        Window::parameterChooser = &NotingSelector;
+        s_selectorReturned = false;
         bool shown = false;
         int32_t waits = 0;
         std::function<void()> user = [&]
@@ -653,8 +669,11 @@ TEST_F(ControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
                 return;
             }
             ASSERT_NE(selector, nullptr) << "the selector runs in front";
+            EXPECT_TRUE(s_selectorReturned) << "the selector returned before the user answered";
             shown = true;
+            const YLivenessToken selectorAlive = selector->GetLivenessToken();
             Run();
+            EXPECT_EQ(adapter.controllers[0].parameterIndex, 3) << "nothing chosen yet";
             if (replaced)
             {
                 // Another target meanwhile, which the old window's answer must not undo.
@@ -662,12 +681,14 @@ TEST_F(ControllerEditorTest, TheParameterButtonChoosesTheTargetInTheSelector)
                 adapter.controllers[0].parameterName = adapter.GetParameterID(5);
                 adapter.OpenControllerEditor(nullptr, -1, false);
                 Run();
+                EXPECT_FALSE(selectorAlive.IsAlive()) << "the selector went with its window";
             }
-            if (selector->IsModalDialog())
+            if (selectorAlive.IsAlive() && selector->IsModalDialog())
                 ClickOn(*selector->GetOkButton());
         };
+        // The user's answer comes from a posted call: a loop of the selector's own would run it
+        // before the selector returned.
         Later(user);
-        // The click runs the selector's loop, where the user answers.
         backend->ButtonUp(ywin::Button::Left);
         SettleAndDispatch();
         EXPECT_TRUE(shown);

@@ -108,10 +108,11 @@ template <class C> bool Is(YControl* control)
 
 std::function<int32_t(int32_t)> s_choose;
 std::vector<int32_t> s_preselected;
-int32_t SelectorForTests(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t preselected)
+void SelectorForTests(YAudioEffectPluginToAudioPluginAdapter&, YControl*, int32_t preselected,
+                      std::function<void(int32_t)> then)
 {
     s_preselected.push_back(preselected);
-    return s_choose ? s_choose(preselected) : -1;
+    then(s_choose ? s_choose(preselected) : -1);
 }
 
 std::function<void()> s_onMessage;

@@ -76,11 +76,14 @@ protected:
         ShotOfForeground(picture);
         WriteArtefact(picture, name);
     }
-    // Runs the selector with what the user does in its window; the selector's answer.
+    // Runs the selector with what the user does in its window, given by the loop once the
+    // selector has returned; the answer it then tells.
     int32_t Select(int32_t preselected,
                    const std::function<void(YStringListBoxWithTreeWindow&)>& user)
     {
+        constexpr int32_t NotAnswered = -2;
         bool shown = false;
+        int32_t answer = NotAnswered;
         Later(
             [&]
             {
@@ -89,12 +92,16 @@ protected:
                 ASSERT_NE(window, nullptr) << "the selector runs in front";
                 shown = true;
                 Run();
+                const YLivenessToken alive = window->GetLivenessToken();
                 user(*window);
-                // A window the user left open is cancelled.
-                if (window->IsModalDialog())
+                // A window the user left open is cancelled; an ended one went with its answer.
+                if (alive.IsAlive() && window->IsModalDialog())
                     ClickOn(*window->GetCancelButton());
             });
-        const int32_t answer = YSelectParameter(*adapter, &owner, preselected);
+        YSelectParameter(*adapter, &owner, preselected, [&](int32_t chosen) { answer = chosen; });
+        EXPECT_FALSE(shown) << "the selector returned before the user answered";
+        EXPECT_EQ(answer, NotAnswered);
+        Run();
         EXPECT_TRUE(shown);
         return answer;
     }

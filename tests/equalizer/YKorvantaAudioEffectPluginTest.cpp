@@ -431,23 +431,39 @@ public:
     std::thread::id thread;
 };
 
-// The morph dialog: runs the test's body as its modal loop and answers the question.
+// The morph dialog: runs the test's body while its window would show, ends with the body's
+// result and answers the question.
 class FakeMorphDialog : public YMorphDialog
 {
 public:
-    int32_t RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph) override
+    void ShowMorph(YKorvantaAudioEffectPlugin::ABCDMorph& morph,
+                   std::function<void(int32_t)> then) override
     {
         ++runs;
-        return body ? body(morph) : 2;
+        const int32_t result = body ? body(morph) : 2;
+        if (failShow)
+            throw YException("No window.");
+        if (keep)
+            kept = std::move(then);
+        else
+            then(result);
     }
-    bool AskQuestion(const YString& text) override
+    void AskQuestion(const YString& text, std::function<void(bool)> then) override
     {
         questions.push_back(Ascii(text));
-        return answer;
+        if (failAsk)
+            throw YException("No box.");
+        then(answer);
     }
 
     std::function<int32_t(YKorvantaAudioEffectPlugin::ABCDMorph&)> body;
     bool answer = false;
+    // The window fails to show, or the question; or the window stays open, its continuation
+    // kept.
+    bool failShow = false;
+    bool failAsk = false;
+    bool keep = false;
+    std::function<void(int32_t)> kept;
     int32_t runs = 0;
     std::vector<std::string> questions;
 };
@@ -1238,6 +1254,58 @@ TEST_F(ShellSlots, OKOnACornerAsksWhetherToMoveTheBlendToE)
         EXPECT_EQ(LiveSettings(), blended);
         shell.editorHooks = nullptr;
         shell.morphDialog = nullptr;
+    }
+}
+
+// While the morph's window is open "Morph" shows no second one and program changes wait;
+// its Cancel gives the settings back. A window or a question that fails to show ends the
+// morph: program changes switch again and the next "Morph" opens.
+TEST_F(ShellSlots, AMorphLeftOpenWaitsForItsEndAndOneThatFailsToShowEnds)
+{
+    FillSlots({0.1, 0.2, 0.3, 0.4});
+    shell.slotSelectorShown = true;
+    FakeMorphDialog dialog;
+    shell.morphDialog = &dialog;
+    dialog.keep = true;
+    dialog.body = [&](YKorvantaAudioEffectPlugin::ABCDMorph& morph)
+    {
+        morph.MovePoint(1, 1);
+        return 0;
+    };
+    shell.OnPresetMorph();
+    EXPECT_NEAR(shell.GetParameter(gain), 0.4, 1e-6) << "D's settings while the window shows";
+    shell.OnPresetMorph();
+    EXPECT_EQ(dialog.runs, 1) << "one morph at a time";
+    shell.ProcessProgramChange(0, 0, 0, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(CurrentSlot(), 0) << "the slots stay while the window is open";
+    ASSERT_TRUE(dialog.kept);
+    dialog.kept(2);
+    EXPECT_NEAR(shell.GetParameter(gain), 0.1, 1e-6) << "Cancel gave A back";
+    EXPECT_TRUE(WaitUntil([&] { return CurrentSlot() == 2; }));
+
+    dialog.keep = false;
+    struct Case
+    {
+        bool failShow;
+        bool failAsk;
+        uint8_t program;
+    };
+    for (const Case c : {Case{true, false, 1}, Case{false, true, 3}})
+    {
+        SCOPED_TRACE(c.failAsk ? "the question fails" : "the window fails");
+        shell.SelectSlot(0);
+        dialog.failShow = c.failShow;
+        dialog.failAsk = c.failAsk;
+        dialog.body = [](YKorvantaAudioEffectPlugin::ABCDMorph&) { return 1; };
+        const int32_t runs = dialog.runs;
+        shell.OnPresetMorph();
+        EXPECT_EQ(dialog.runs, runs + 1);
+        shell.ProcessProgramChange(0, 0, 0, c.program);
+        EXPECT_TRUE(WaitUntil([&] { return CurrentSlot() == c.program; }));
+        dialog.failShow = dialog.failAsk = false;
+        shell.OnPresetMorph();
+        EXPECT_EQ(dialog.runs, runs + 2) << "the next morph opens";
     }
 }
 

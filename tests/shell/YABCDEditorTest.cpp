@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "gui/controls/YButton.h"
 #include "gui/controls/YControlEvent.h"
@@ -21,14 +22,15 @@ class ScriptedMorph : public YMorphDialog
 {
 public:
     explicit ScriptedMorph(YMorphDialog& frame) : m_frame(frame) {}
-    int32_t RunModal(YKorvantaAudioEffectPlugin::ABCDMorph& morph) override
+    void ShowMorph(YKorvantaAudioEffectPlugin::ABCDMorph& morph,
+                   std::function<void(int32_t)> then) override
     {
-        return script(morph);
+        then(script(morph));
     }
-    bool AskQuestion(const YString& text) override
+    void AskQuestion(const YString& text, std::function<void(bool)> then) override
     {
         question = Ascii(text);
-        return m_frame.AskQuestion(text);
+        m_frame.AskQuestion(text, std::move(then));
     }
     std::function<int32_t(YKorvantaAudioEffectPlugin::ABCDMorph&)> script;
     std::string question;
@@ -326,13 +328,86 @@ TEST_F(ABCDEditorTest, OkWithSlotCCurrentAsksAndYesKeepsTheBlendInE)
             ClickOn(*window.GetOkButton());
             return 1;
         });
-    StopWatching();
+    RunUntilWatched();
     EXPECT_TRUE(yesClicked);
     EXPECT_TRUE(yesDefault) << "Yes is the default answer";
     EXPECT_NE(scripted->question.find("Preset C is currently selected"), std::string::npos);
     EXPECT_EQ(shell->currentSlot, 4);
     EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 4);
     EXPECT_NEAR(shell->GetParameter(XParameter), 0.5, 0.01);
+}
+
+// "Morph" in the bar returns with the morph's window shown and the host's loop turning. The point dragged to the middle blends at once; OK on slot C then
+// asks, from the loop, whether E takes the blend, and Yes moves it there.
+TEST_F(ABCDEditorTest, MorphReturnsWithItsWindowShownAndOkThenAsksWhetherETakesTheBlend)
+{
+    shell->morphDialog = Frame();
+    ClickSlot(2);
+    ASSERT_EQ(shell->currentSlot, 2);
+    // Were the button's handler to run a loop of its own, the posted call would run inside it
+    // and end the window, as a user's Cancel: the handler would come back with the window
+    // gone.
+    bool returned = false;
+    Later(
+        [&]
+        {
+            if (YWindow* shown = Frame()->GetMorphWindow(); shown != nullptr && !returned)
+                shown->Close(2);
+        });
+    Frame()->OnMorphButton(YOnClickParams{});
+    returned = true;
+    auto* window = dynamic_cast<YABCDEditor*>(Frame()->GetMorphWindow());
+    ASSERT_NE(window, nullptr) << "the handler returned with the window open";
+    EXPECT_TRUE(window->IsWindowShown());
+    EXPECT_TRUE(window->IsModalDialog());
+    Run();
+    ASSERT_EQ(Frame()->GetMorphWindow(), window) << "the window waits for the user";
+    EXPECT_NEAR(shell->GetParameter(XParameter), 0.0, 1e-6) << "C's settings";
+    EXPECT_NEAR(shell->GetParameter(YParameter), 1.0, 1e-6);
+
+    const YRectangle inner = window->GetInnerRect();
+    Press(*window, YPoint{inner.left + inner.Width() / 2, inner.top + inner.Height() / 2});
+    Release();
+    EXPECT_NEAR(shell->GetParameter(XParameter), 0.5, 0.01) << "the blend is live at once";
+    ClickOn(*window->GetOkButton(), false);
+    Settle();
+    Run();
+    EXPECT_EQ(Frame()->GetMorphWindow(), nullptr) << "the window went with its end";
+    YMessageDialogWindow* box = ShownBox();
+    ASSERT_NE(box, nullptr) << "OK on C asks";
+    EXPECT_EQ(ShownOf(box->GetInfoStatic()->GetContent()).rfind("Preset C is currently selected", 0),
+              0u);
+    EXPECT_TRUE(box->GetButton(0)->IsDefault());
+    EXPECT_EQ(shell->currentSlot, 2) << "nothing moves before the answer";
+    WriteArtefactOf(*box, "abcd-morph-question.png");
+    ASSERT_TRUE(ClickBoxButton(*box, YMessageDialogWindow::ResultYes));
+    Run();
+    EXPECT_EQ(ShownBox(), nullptr);
+    EXPECT_EQ(shell->currentSlot, 4);
+    EXPECT_EQ(Frame()->GetSlotSelector()->GetSelected(), 4);
+    EXPECT_NEAR(shell->GetParameter(XParameter), 0.5, 0.01) << "E holds the blend";
+
+    // Morph again from E, then the editor's contents go with the window open: the window goes
+    // with them, and the settings of the morph's opening come back.
+    shell->SetParameter(XParameter, 0.25, false);
+    ClickOn(*Bar("Morph"));
+    ASSERT_NE(Frame()->GetMorphWindow(), nullptr);
+    window = dynamic_cast<YABCDEditor*>(Frame()->GetMorphWindow());
+    ASSERT_NE(window, nullptr);
+    const YLivenessToken alive = window->GetLivenessToken();
+    Press(*window, YPoint{window->GetInnerRect().right, window->GetInnerRect().bottom});
+    Release();
+    EXPECT_NEAR(shell->GetParameter(XParameter), 1.0, 0.01) << "B and D";
+    shell->DestroyEditor();
+    Run();
+    EXPECT_FALSE(alive.IsAlive());
+    EXPECT_NEAR(shell->GetParameter(XParameter), 0.25, 1e-6);
+    // Program changes switch again.
+    Open();
+    shell->ProcessProgramChange(0, 0.0, 0, 1);
+    shell->OnAutomationUpdatePeriod();
+    Run();
+    EXPECT_EQ(shell->currentSlot, 1);
 }
 
 } // namespace

@@ -302,7 +302,7 @@ TEST_F(ShellEditorFrameTest, TheBarsControlsReachThePlugin)
             return true;
         });
     ClickOn(BarButton("Morph"));
-    StopWatching();
+    RunUntilWatched();
     EXPECT_TRUE(opened);
     EXPECT_EQ(Frame()->GetMorphWindow(), nullptr);
 }

@@ -510,6 +510,43 @@ TEST_F(SettingsWindowTest, TheSurroundButtonShowsItsWindowModallyOverTheSettings
     YConfiguration::SetSurround(false);
 }
 
+// "Surround settings" returns with its window shown over the settings; the user sets a
+// channel in it, and the window goes once it is closed.
+TEST_F(SettingsWindowTest, TheSurroundButtonReturnsWithItsWindowShownAndItGoesWhenClosed)
+{
+    using SurroundWindow = SettingsWindow::SurroundSettingsWindow;
+    YConfiguration::SetSurround(true);
+    SettingsWindow& window = Open();
+    // Were the button's handler to run a loop of its own, the posted call would run inside it
+    // and close the window: the handler would come back with the window gone.
+    bool returned = false;
+    Later(
+        [&]
+        {
+            if (YWindow* shown = FindShownModal(&window); shown != nullptr && !returned)
+                backend->RequestClose(system->GetWindowHandle(shown));
+        });
+    window.OnSurroundSettings(YOnClickParams{});
+    returned = true;
+    auto* surround = dynamic_cast<SurroundWindow*>(FindShownModal(&window));
+    ASSERT_NE(surround, nullptr) << "the handler returned with the window open";
+    const YLivenessToken alive = surround->GetLivenessToken();
+    Run();
+    ASSERT_TRUE(alive.IsAlive());
+    EXPECT_TRUE(surround->IsWindowShown());
+    auto* first = dynamic_cast<YCheckBox*>(FindNamed(surround, "check1"));
+    ASSERT_NE(first, nullptr);
+    const bool was = shell->requestedSurroundChannels[0];
+    ClickOn(*first);
+    EXPECT_NE(shell->requestedSurroundChannels[0], was) << "the box sets the channel";
+    WriteArtefactOf(*surround, "shell-surround-settings.png");
+    backend->RequestClose(system->GetWindowHandle(surround));
+    Run();
+    EXPECT_FALSE(alive.IsAlive()) << "the window made for the showing went with its end";
+    EXPECT_TRUE(window.IsWindowShown());
+    YConfiguration::SetSurround(false);
+}
+
 TEST_F(SettingsWindowTest, ClosingTheWindowShowsTheChosenModeOnTheControlBar)
 {
     shell->hasChannelModeMenuItem = true;

@@ -339,7 +339,11 @@ TEST_F(EnvelopeEditorTest, OkKeepsTheEditsAndEndsTheModalRunWithOne)
             DragValue(*w.GetGraphEditor(), w.GetGraph(), YPointF{0.5, 0.5}, YPointF{0.5, 0.75});
             Click(*w.GetOkButton());
         });
-    EXPECT_EQ(w.ShowModal(&window), 1);
+    int32_t result = 0;
+    w.ShowModal(&window, [&](int32_t ended) { result = ended; });
+    EXPECT_EQ(result, 0) << "the user ends it from the loop";
+    SettleAndDispatch();
+    EXPECT_EQ(result, 1);
     EXPECT_NEAR(envelope.Points[1]->Y, 0.75, 0.03);
 }
 

@@ -574,7 +574,8 @@ TEST_F(EnvelopeGraphMenuTest, TheStepSequencerReplacesThePointsAndClosesTheMenu)
     Events();
     int32_t menuResult = 0;
     bool stepWindowShown = false;
-    // Inside the menu the step-sequencer command opens the step window, whose OK is taken.
+    // From the menu the step-sequencer command opens the step window and returns; its OK is
+    // taken from the loop afterwards.
     Later(
         [&]
         {
@@ -588,8 +589,11 @@ TEST_F(EnvelopeGraphMenuTest, TheStepSequencerReplacesThePointsAndClosesTheMenu)
                     steps->Close(1);
                 });
             m.OnStepSequencer({});
+            EXPECT_FALSE(stepWindowShown) << "the command returned with the step window open";
         });
-    menuResult = m.ShowModal(editor);
+    m.ShowModal(editor, [&](int32_t result) { menuResult = result; });
+    EXPECT_TRUE(m.IsWindowShown()) << "the call returned while the menu shows";
+    SettleAndDispatch();
     EXPECT_TRUE(stepWindowShown);
     EXPECT_EQ(menuResult, 1);
     // Eight stairs at the fill base; the fixed end points stay.

@@ -1172,7 +1172,7 @@ TEST_F(SignalGeneratorEditorTest, CustomShapeWindowRecomputesAfterOkAndCancel)
         SCOPED_TRACE(ok ? "OK" : "Cancel");
         log.Take();
         std::vector<float> edited;
-        // Runs in the window's modal loop.
+        // The user's edit, from the loop once the button's handler has returned.
         Later(
             [&]
             {
@@ -1186,8 +1186,12 @@ TEST_F(SignalGeneratorEditorTest, CustomShapeWindowRecomputesAfterOkAndCancel)
                 edited.assign(generator.Waveform, generator.Waveform + 8192);
                 (ok ? shape->GetOkButton() : shape->GetCancelButton())->Click();
             });
-        // The button's handler, as its click runs it.
+        // The button's handler, as its click runs it: it returns with the window shown.
         editor->OnEditCustomShape(YOnClickParams{});
+        auto* shown = dynamic_cast<YEnvelopeEditor*>(system->GetForegroundControl());
+        ASSERT_NE(shown, nullptr) << "the handler returned with the window open";
+        EXPECT_TRUE(shown->IsModalDialog());
+        EXPECT_TRUE(edited.empty()) << "the user has not edited yet";
         SettleAndDispatch();
         ASSERT_FALSE(edited.empty());
         EXPECT_NE(edited, original);

@@ -659,7 +659,20 @@ TEST_F(StepSequencerTest, FromTheEnvelopeMenuOkReplacesThePointsAndCancelLeavesT
             shown->GetGraph().SetStep(0, 1.75);
             shown->GetCancelButton()->Click();
         });
-    EXPECT_EQ(YRunEnvelopeStepSequencer(&owner, envelope, &lock, steps, 0.5), 2);
+    // The user's answers come from the loop once the call has returned with the window shown.
+    int32_t result = 0;
+    const auto show = [&]
+    {
+        result = 0;
+        YShowEnvelopeStepSequencer(&owner, envelope, &lock, steps, 0.5,
+                                   [&](int32_t ended) { result = ended; });
+        EXPECT_NE(findShown(), nullptr) << "the call returned with the window shown";
+        EXPECT_TRUE(shown != nullptr && shown->IsModalDialog());
+        EXPECT_EQ(result, 0);
+        Run();
+        return result;
+    };
+    EXPECT_EQ(show(), 2);
     EXPECT_EQ(envelope.Points.Count(), 1);
     EXPECT_EQ(lock.taken, 0);
     EXPECT_EQ(steps.values[0], 0.5f) << "Cancel restored the step";
@@ -675,7 +688,7 @@ TEST_F(StepSequencerTest, FromTheEnvelopeMenuOkReplacesThePointsAndCancelLeavesT
             Release();
             Click(*shown->GetOkButton());
         });
-    EXPECT_EQ(YRunEnvelopeStepSequencer(&owner, envelope, &lock, steps, 0.5), 1);
+    EXPECT_EQ(show(), 1);
     EXPECT_EQ(lock.taken, 1);
     ASSERT_EQ(envelope.Points.Count(), 8);
     EXPECT_EQ(envelope.Points[0]->Y, 2.0) << "drawn at the top of the envelope's range";
