@@ -816,9 +816,13 @@ TEST_F(FileSelectorTest, TheFileCommandsReturnWithTheirDialogOpenAndTheAnswerAct
         auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(&window));
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(exists("a/b"));
+        YControl* button = nullptr;
         for (int32_t i = 0; i < box->GetButtonCount(); ++i)
             if (box->GetButton(i)->GetModalValue() == answer)
-                ClickOn(*box->GetButton(i));
+                button = box->GetButton(i);
+        ASSERT_NE(button, nullptr);
+        // The box goes with its end.
+        ClickOn(*button);
         Run();
         EXPECT_EQ(FindShownModal(&window), nullptr);
         EXPECT_EQ(exists("a/b"), answer != YMessageDialogWindow::ResultYes);
