@@ -106,6 +106,16 @@ protected:
         Run();
         return *window;
     }
+    // The window in the installed style, which measures the rows' text.
+    YPresetWindow& OpenInstalledStyle()
+    {
+        EXPECT_TRUE(LoadInstalledStyle(textured));
+        YPresetWindow& shown = Open();
+        shown.SetStyle(&textured);
+        shown.UpdateDisplay();
+        Run();
+        return shown;
+    }
     void ChooseFolder(const char* name)
     {
         window->GetTree()->SetSelected(Folder(window->GetRootNode(), name), false);
@@ -377,12 +387,8 @@ TEST_F(PresetCommands, LoadAppliesTheCurrentPresetAndTakesItsPlaceInTheWholeFile
 TEST_F(PresetCommands, DoubleClickAndEnterOnARowLoadItsPreset)
 {
     Write(Sample);
-    // Rows a pointer can hit: the installed style measures their text.
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    YPresetWindow& shown = Open();
-    shown.SetStyle(&textured);
-    shown.UpdateDisplay();
-    Run();
+    // Rows a pointer can hit.
+    YPresetWindow& shown = OpenInstalledStyle();
     ChooseFolder("Sub");
     YListBox& list = *shown.GetList();
     ASSERT_EQ(list.GetCount(), 2);
@@ -634,11 +640,7 @@ TEST_F(PresetCommands, AddingReturnsWithTheNameDialogOpenAndTheNameGivenLaterSto
     DialogNamingGUI naming;
     Write(Sample);
     // The name dialog takes the window's installed style, for the picture.
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    YPresetWindow& shown = Open();
-    shown.SetStyle(&textured);
-    shown.UpdateDisplay();
-    Run();
+    YPresetWindow& shown = OpenInstalledStyle();
     ChooseFolder("Sub");
     const std::string before = Read();
     const auto nameDialog = [&] { return dynamic_cast<YEditTextDialog*>(FindShownModal(&owner)); };
