@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "foundation/YContent.h"
+#include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
 #include "foundation/YHandler.h"
 #include "foundation/YTranslate.h"
@@ -130,7 +132,7 @@ void RunPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind
                 else if (tag == YPresetMenuEditTag)
                     openEditor();
                 else if (tag == YPresetMenuAddTag)
-                    kind.addPreset(manager);
+                    kind.addPreset(manager, control);
             }
             catch (const YException& exception)
             {
@@ -316,9 +318,21 @@ void YPresetGUI::UpdateDisplay(YObject* control)
     }
 }
 
-bool YPresetGUI::AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent)
+bool YPresetGUI::AskNewPresetName(YXMLItem&, int32_t, YObject*)
 {
-    return YAskPresetNameInDialog(preset, index, dynamic_cast<YControl*>(parent));
+    YDebugLog(YString("A preset name was asked for at once; the store is refused."));
+    return false;
+}
+
+void YPresetGUI::AskNewPresetNameLater(int32_t index, YObject* parent,
+                                       std::function<void(const YString& name)> named)
+{
+    YAskPresetNameInDialog(index, dynamic_cast<YControl*>(parent), std::move(named));
+}
+
+void YPresetGUI::ReportPresetFailure(YObject* control, const YString& message)
+{
+    YEdit::ShowError(dynamic_cast<YControl*>(control), message);
 }
 
 void YInstallPresetGUI()

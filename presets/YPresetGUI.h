@@ -64,7 +64,13 @@ public:
                                 YObject* control) override;
     bool ShowPresetWindow(YObject* window, YObject* control) override;
     void UpdateDisplay(YObject* control) override;
+    // The name dialog never waits for the user: a name asked at once is refused (every store
+    // of a new preset asks it through YStoreNewPreset, which comes back for it later).
     bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) override;
+    void AskNewPresetNameLater(int32_t index, YObject* parent,
+                               std::function<void(const YString& name)> named) override;
+    // The error box over the control.
+    void ReportPresetFailure(YObject* control, const YString& message) override;
 };
 
 // Installs the process's preset GUI as the preset-GUI hook, unless another hook is installed.

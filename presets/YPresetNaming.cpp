@@ -1,24 +1,37 @@
 #include "presets/YPresetNaming.h"
 
+#include <memory>
+#include <utility>
+
 #include "foundation/YCharFilter.h"
 #include "foundation/YContent.h"
 #include "foundation/YString.h"
 #include "foundation/YTranslate.h"
 #include "gui/dialogs/YEditTextDialog.h"
-#include "services/YXMLItem.h"
 
-bool YAskPresetNameInDialog(YXMLItem& preset, int32_t index, YControl* parent)
+namespace
 {
-    YString name = YString::Concat(YString("Preset "), YString::FromInteger(int64_t{index} + 1));
+void AskUntilNamed(const YString& offered, YControl* parent,
+                   std::shared_ptr<std::function<void(const YString& name)>> named)
+{
     const YContent prompt =
         YContent::FromText(YTranslate(YString("Enter name of the new preset")), 24);
-    do
-    {
-        // A repeated dialog shows what was entered last: nothing.
-        if (!YEditTextDialog::ExecuteModal(prompt, name, true, parent, YString(),
-                                           &YCharFilter::AllFilter::Instance, false))
-            return false;
-    } while (name.IsEmpty());
-    preset.SetAttribute("name", name);
-    return true;
+    YEditTextDialog::Execute(prompt, offered, true, parent, YString(),
+                             &YCharFilter::AllFilter::Instance, false,
+                             [parent, named](const YString& name)
+                             {
+                                 // A repeated dialog shows what was entered last: nothing.
+                                 if (name.IsEmpty())
+                                     AskUntilNamed(name, parent, named);
+                                 else
+                                     (*named)(name);
+                             });
+}
+} // namespace
+
+void YAskPresetNameInDialog(int32_t index, YControl* parent,
+                            std::function<void(const YString& name)> named)
+{
+    AskUntilNamed(YString::Concat(YString("Preset "), YString::FromInteger(int64_t{index} + 1)),
+                  parent, std::make_shared<std::function<void(const YString&)>>(std::move(named)));
 }

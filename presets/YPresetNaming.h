@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class YControl;
-class YXMLItem;
+class YString;
 
 // Asks the name of a new preset in the text-entry dialog over the parent, offering "Preset "
-// and index + 1, until the user enters a text that is not empty (blanks are a name) or
-// cancels. On success the text, exactly as typed, becomes the preset's "name"; a cancelled
-// dialog leaves the element untouched and answers false.
-bool YAskPresetNameInDialog(YXMLItem& preset, int32_t index, YControl* parent);
+// and index + 1, and returns at once. An empty text (blanks are a name) asks again, offering
+// nothing; once the user entered a name, named hears it exactly as typed. Nothing when the
+// user cancels or the parent goes first.
+void YAskPresetNameInDialog(int32_t index, YControl* parent,
+                            std::function<void(const YString& name)> named);

@@ -457,12 +457,13 @@ void YPresetWindow::SetDigest(const YString& digest)
 namespace
 {
 // Both commands share one dialog name, so an import starts where the last export went.
-bool AskInFileDialog(YPresetWindow& window, bool saving, YString& path)
+void AskInFileDialog(YPresetWindow& window, bool saving,
+                     std::function<void(const YString& path)> chosen)
 {
-    return YFileDialog::Ask(
+    YFileDialog::Ask(
         &window, "ExportPresets", saving,
         YTranslate(YString(saving ? "Export preset directory" : "Import preset directory")),
-        YTranslate(YString("Preset directories")), "ypresets", YString(), path);
+        YTranslate(YString("Preset directories")), "ypresets", YString(), std::move(chosen));
 }
 
 YPresetWindow::FileNameAsker& FileNames()
@@ -600,11 +601,13 @@ void YPresetWindow::Ask(const char* question, std::function<void()> onYes)
         });
 }
 
-bool YPresetWindow::AskFolderName(const char* prompt, YString& name)
+void YPresetWindow::AskFolderName(const char* prompt, const YString& offered,
+                                  std::function<void(const YString& name)> named)
 {
-    return YEditTextDialog::ExecuteModal(
-        YContent::FromText(YTranslate(YString::FromAnsi(prompt)), 24), name, true, this, YString(),
-        &YCharFilter::AllFilter::Instance, false);
+    // The dialog runs over this window: the name reaches only a window that is still there.
+    YEditTextDialog::Execute(YContent::FromText(YTranslate(YString::FromAnsi(prompt)), 24),
+                             offered, true, this, YString(), &YCharFilter::AllFilter::Instance,
+                             false, std::move(named));
 }
 
 void YPresetWindow::OnLoad()
@@ -633,15 +636,20 @@ void YPresetWindow::OnNewPreset()
     if (!FitsInFile(SelectedFolder(), 1))
         return;
     const YLivenessToken alive = GetLivenessToken();
-    // Stored apart, so that a cancelled name or a window gone meanwhile leaves the tree as
-    // it was.
-    YXMLItem stored("preset");
-    const bool done = m_kind.storePreset(m_manager, stored, m_list->GetCount(), this, false);
-    if (!alive.IsAlive() || !done)
-        return;
-    YXMLItem* preset = SelectedFolder().AddSubItem(stored.GetName());
-    preset->Assign(stored);
-    SaveStoredAndClose(preset);
+    // Stored apart and taken into the tree once named, so that a cancelled name or a window
+    // gone meanwhile leaves the tree as it was. The name may be asked over another window
+    // of the kind's: the window's own token guards what follows.
+    YStoreNewPreset(
+        [this](YXMLItem& stored)
+        { return m_kind.storePreset(m_manager, stored, m_list->GetCount(), this, false); },
+        [this, alive](YXMLItem& stored)
+        {
+            if (!alive.IsAlive() || !FitsInFile(SelectedFolder(), 1))
+                return;
+            YXMLItem* preset = SelectedFolder().AddSubItem(stored.GetName());
+            preset->Assign(stored);
+            SaveStoredAndClose(preset);
+        });
 }
 
 void YPresetWindow::OnReplace()
@@ -708,14 +716,17 @@ void YPresetWindow::OnNewFolder()
     // The folder and a preset in it.
     if (!FitsInFile(SelectedFolder(), 2))
         return;
-    const YLivenessToken alive = GetLivenessToken();
-    YString name = YTranslate(YString("New folder "));
-    if (!AskFolderName("Enter name of the new folder", name) || !alive.IsAlive())
-        return;
-    YXMLItem* folder = SelectedFolder().AddSubItem(YString("Directory"));
-    folder->SetAttribute("Name", name);
-    ShowFolders(folder);
-    Save();
+    AskFolderName("Enter name of the new folder", YTranslate(YString("New folder ")),
+                  [this](const YString& name)
+                  {
+                      // The folder chosen while the name was asked must take it too.
+                      if (!FitsInFile(SelectedFolder(), 2))
+                          return;
+                      YXMLItem* folder = SelectedFolder().AddSubItem(YString("Directory"));
+                      folder->SetAttribute("Name", name);
+                      ShowFolders(folder);
+                      Save();
+                  });
 }
 
 void YPresetWindow::OnRenameFolder()
@@ -723,16 +734,16 @@ void YPresetWindow::OnRenameFolder()
     YPresetFolderNode* node = m_tree->GetCurrentItem();
     if (node == nullptr || node == m_root || node->settings == nullptr)
         return;
-    const YLivenessToken alive = GetLivenessToken();
-    YString name = node->name;
-    if (!AskFolderName("Enter new name of the folder", name) || !alive.IsAlive())
-        return;
-    YXMLItem& folder = SelectedFolder();
-    if (&folder == m_presets.get())
-        return;
-    folder.SetAttribute("Name", name);
-    ShowFolders(&folder);
-    Save();
+    AskFolderName("Enter new name of the folder", node->name,
+                  [this](const YString& name)
+                  {
+                      YXMLItem& folder = SelectedFolder();
+                      if (&folder == m_presets.get())
+                          return;
+                      folder.SetAttribute("Name", name);
+                      ShowFolders(&folder);
+                      Save();
+                  });
 }
 
 void YPresetWindow::OnDeleteFolder()
@@ -768,12 +779,12 @@ void YPresetWindow::OnDeleteFolder()
 void YPresetWindow::OnExport()
 {
     FileNameAsker& asker = FileNames();
-    if (!asker)
-        return;
-    const YLivenessToken alive = GetLivenessToken();
-    YString path;
-    if (!asker(*this, true, path) || !alive.IsAlive())
-        return;
+    if (asker)
+        asker(*this, true, [this](const YString& path) { ExportTo(path); });
+}
+
+void YPresetWindow::ExportTo(const YString& path)
+{
     try
     {
         YWritePresetDirectory(SelectedFolder(), path);
@@ -787,12 +798,12 @@ void YPresetWindow::OnExport()
 void YPresetWindow::OnImport()
 {
     FileNameAsker& asker = FileNames();
-    if (!asker)
-        return;
-    const YLivenessToken alive = GetLivenessToken();
-    YString path;
-    if (!asker(*this, false, path) || !alive.IsAlive())
-        return;
+    if (asker)
+        asker(*this, false, [this](const YString& path) { ImportFrom(path); });
+}
+
+void YPresetWindow::ImportFrom(const YString& path)
+{
     // Freed whole when the command ends, whatever happens.
     auto document = std::make_shared<YXMLItem>();
     try

@@ -80,10 +80,12 @@ public:
     void OnExport();
     void OnImport();
 
-    // Asks the path of a preset directory file for export (saving) or import: false when the
-    // user cancelled. The file dialog asks by default; tests put their own in its place, and
-    // an empty one brings the file dialog back.
-    using FileNameAsker = std::function<bool(YPresetWindow& window, bool saving, YString& path)>;
+    // Asks the path of a preset directory file for export (saving) or import over the window
+    // and returns at once; chosen hears the path once the user chose one (nothing when
+    // cancelled). The file dialog asks by default; tests put their own in its place, and an
+    // empty one brings the file dialog back.
+    using FileNameAsker = std::function<void(YPresetWindow& window, bool saving,
+                                             std::function<void(const YString& path)> chosen)>;
     static void SetFileNameAsker(FileNameAsker asker);
 
     YXMLItem& GetPresetTree() const noexcept { return *m_presets; }
@@ -136,8 +138,13 @@ private:
     void SaveStoredAndClose(const YXMLItem* preset);
     // Makes the preset the kind's current one: its position in the file's preset order.
     void SetCurrentIndex(const YXMLItem* preset);
-    // Asks a folder name in the text-entry dialog; false when cancelled.
-    bool AskFolderName(const char* prompt, YString& name);
+    // Asks a folder name in the text-entry dialog over the window; named hears it once the
+    // user confirmed one.
+    void AskFolderName(const char* prompt, const YString& offered,
+                       std::function<void(const YString& name)> named);
+    // The command's end once its path was chosen.
+    void ExportTo(const YString& path);
+    void ImportFrom(const YString& path);
     // Asks the question over the window; onYes runs once the user said yes.
     void Ask(const char* question, std::function<void()> onYes);
     void ButtonClicked(const YOnClickParams& params);

@@ -1,6 +1,8 @@
 #include "editor/equalizer/YEqualizerBandClipboard.h"
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
@@ -25,10 +27,12 @@ YString Tr(const char* text)
     return YTranslate(YString::FromLiteral(text));
 }
 
-bool AskInFileDialog(YControl* owner, const YString& name, bool save, const YString& title,
-                     const YString& description, const YString& extensions, YString& path)
+void AskInFileDialog(YControl* owner, const YString& name, bool save, const YString& title,
+                     const YString& description, const YString& extensions,
+                     std::function<void(const YString& path)> chosen)
 {
-    return YFileDialog::Ask(owner, name, save, title, description, extensions, YString(), path);
+    YFileDialog::Ask(owner, name, save, title, description, extensions, YString(),
+                     std::move(chosen));
 }
 
 bool SameName(const YString& a, const YString& b)
@@ -213,20 +217,20 @@ template <class Item> bool YClipboardManagerT<Item>::SaveTo(const YString& path)
     return true;
 }
 
+// The dialog runs over the owner, which holds the manager: the path reaches only a manager
+// that is still there.
 template <class Item> void YClipboardManagerT<Item>::Load()
 {
-    YString path;
-    if (Chooser<Item>().load()(m_owner, YString::Concat(formatName, YString::FromLiteral("io")),
-                               false, Tr("Load"), description, extension, path))
-        LoadFrom(path);
+    Chooser<Item>().load()(m_owner, YString::Concat(formatName, YString::FromLiteral("io")), false,
+                           Tr("Load"), description, extension,
+                           [this](const YString& path) { LoadFrom(path); });
 }
 
 template <class Item> void YClipboardManagerT<Item>::Save()
 {
-    YString path;
-    if (Chooser<Item>().load()(m_owner, YString::Concat(formatName, YString::FromLiteral("io")),
-                               true, Tr("Save"), description, extension, path))
-        SaveTo(path);
+    Chooser<Item>().load()(m_owner, YString::Concat(formatName, YString::FromLiteral("io")), true,
+                           Tr("Save"), description, extension,
+                           [this](const YString& path) { SaveTo(path); });
 }
 
 void YClipboardItemTraits<YEqualizerBase::BandPoint>::Save(YEqualizerBase::BandPoint& band,

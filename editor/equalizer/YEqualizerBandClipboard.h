@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "equalizer/YEqualizerBase.h"
 #include "foundation/YEvent.h"
@@ -48,11 +49,10 @@ public:
     // there and read (the change notification then fired). An empty clipboard, a document
     // too large or one that does not parse changes nothing.
     bool Paste();
-    // Asks for a file and reads the item from it; a failure shows "Error loading file
-    // \"...\"." over the owner.
+    // Ask for a file over the owner and return at once; once it is chosen, Load reads the
+    // item from it (a failure shows "Error loading file \"...\"." over the owner) and Save
+    // writes the item into it (a failure shows "Error saving file \"...\".").
     void Load();
-    // Asks for a file and writes the item into it; a failure shows "Error saving file
-    // \"...\".".
     void Save();
     // The file commands without the dialog; false when the file could not be read or
     // written (the error box has told the user).
@@ -60,10 +60,12 @@ public:
     bool SaveTo(const YString& path);
 
     // The file dialog the file commands ask through: (owner, dialog name, save, title,
-    // description, extensions, path out) -> false when cancelled. Replaceable for tests.
-    using FileChooser = bool (*)(YControl* owner, const YString& name, bool save,
+    // description, extensions, chosen); it returns at once and chosen hears the path once the
+    // user chose one, nothing when cancelled. Replaceable for tests.
+    using FileChooser = void (*)(YControl* owner, const YString& name, bool save,
                                  const YString& title, const YString& description,
-                                 const YString& extensions, YString& path);
+                                 const YString& extensions,
+                                 std::function<void(const YString& path)> chosen);
     static FileChooser SetFileChooser(FileChooser chooser) noexcept;
 
     // The format's registered number, 0 until the first copy or paste.

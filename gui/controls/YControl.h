@@ -415,9 +415,11 @@ public:
     // Saves the picture of the control's window as the module's name and a number 00 to
     // 99 (".png") in the "Screenshots" data folder; a failure is shown over the control.
     void SaveScreenshot();
-    // Asks the user where the window's manual goes; an empty answer writes nothing. Until
-    // one is installed the hidden documentation command asks nobody and writes nothing.
-    using DocumentationPathHook = YString (*)(YControl* window);
+    // Asks the user where the window's manual goes and returns at once; the chosen path
+    // reaches the continuation (an empty one writes nothing). Until one is installed the
+    // hidden documentation command asks nobody and writes nothing.
+    using DocumentationPathHook = void (*)(YControl* window,
+                                           std::function<void(const YString& path)> chosen);
     static DocumentationPathHook SetDocumentationPathHook(DocumentationPathHook hook) noexcept;
     // Posts onChange with the control as sender; nothing without handlers.
     virtual void PostChange();

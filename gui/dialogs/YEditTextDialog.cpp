@@ -116,18 +116,6 @@ void YEditTextDialog::Execute(const YContent& prompt, const YString& text, bool 
                   });
 }
 
-bool YEditTextDialog::ExecuteModal(const YContent& prompt, YString& text, bool withCancel,
-                                   YControl* parent, const YString& caption,
-                                   const YCharFilter::Interface* filter, bool password)
-{
-    YForcedCursorSuspender suspender;
-    YEditTextDialog dialog(parent, prompt, text, withCancel, caption, filter, password, false);
-    if (dialog.ShowModal(parent) != 1)
-        return false;
-    text = dialog.m_editor->GetText();
-    return true;
-}
-
 void YEditTextDialog::OnClose()
 {
     // A handler may delete the dialog (to open another one): nothing of it is touched then.

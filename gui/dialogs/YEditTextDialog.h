@@ -16,7 +16,8 @@ class YStatic;
 
 // The dialog that asks for a text: a prompt, an editor with an on-screen keyboard below it
 // and the Ok (and Cancel) buttons. Single-line it runs modally with the text preselected;
-// multi-line it is shown modeless and reports each confirmation through TextEntered.
+// multi-line it is shown modeless and reports each confirmation through TextEntered. Neither
+// waits for the user.
 class YEditTextDialog : public YWindow
 {
 public:
@@ -31,11 +32,6 @@ public:
                         YControl* parent, const YString& caption,
                         const YCharFilter::Interface* filter, bool password,
                         std::function<void(const YString& entered)> confirmed);
-    // The same, run until the dialog ends: on Ok the text becomes what the editor holds and
-    // the answer is true; otherwise the text stays. For the callers that still wait.
-    static bool ExecuteModal(const YContent& prompt, YString& text, bool withCancel,
-                             YControl* parent, const YString& caption,
-                             const YCharFilter::Interface* filter, bool password);
     // Shows a multi-line dialog modeless with the handler on TextEntered and returns it at
     // once; the caller owns it and deletes it.
     template <class Target>

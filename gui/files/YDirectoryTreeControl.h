@@ -67,8 +67,8 @@ public:
     // layout or a new bottom row; with the computer as the root a second row of the
     // places and the drives menu. Small rows draw their buttons without background.
     void AddButtons(YLayoutBottom* layout, bool small);
-    // The folder commands on the current node. Each asks first; a failure is shown
-    // over the tree. Renaming and deleting leave the root and the computer's root
+    // The folder commands on the current node. Each asks first and returns at once; the
+    // answer acts on the node that is current then, and a failure is shown over the tree. Renaming and deleting leave the root and the computer's root
     // entries alone, and no name may lead out of the current folder.
     void OnCreateDirectory(const YOnClickParams& params);
     void OnRenameDirectory(const YOnClickParams& params);
@@ -106,6 +106,10 @@ private:
         std::unique_ptr<YContentImage> image;
     };
     void SetRootCaption();
+    // The answered ends of the folder commands; the node is the one asked about.
+    void CreateDirectoryNamed(const YString& typed);
+    void RenameDirectoryTo(const Node* node, const YString& typed);
+    void DeleteDirectory(const Node* node);
     // The picture of an icon file, decoded once and shared by the nodes; null when the
     // file is refused or cannot be read.
     const YContentImage* GetIcon(const YString& path);

@@ -1,7 +1,9 @@
 // The folder commands of the directory tree and the file commands of the file list: the
 // button rows of a file selector and what their buttons do on the disk.
 
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
@@ -69,18 +71,22 @@ YString CleanName(YString text)
     return text;
 }
 
-bool StandardEnterText(YControl* owner, const YString& message, YString& text)
+void StandardEnterText(YControl* owner, const YString& message, const YString& text,
+                       std::function<void(const YString& entered)> entered)
 {
-    return YEditTextDialog::ExecuteModal(YContent::FromText(message, 24), text, true, owner,
-                                         YString(), nullptr, false);
+    YEditTextDialog::Execute(YContent::FromText(message, 24), text, true, owner, YString(), nullptr,
+                             false, std::move(entered));
 }
 
 // No is the default: every question here is about a loss on the disk.
-bool StandardConfirm(YControl* owner, const YString& question)
+void StandardConfirm(YControl* owner, const YString& question, std::function<void()> yes)
 {
-    const std::unique_ptr<YMessageDialogWindow> box =
-        YMessageDialogWindow::MakeQuestion(YContent::FromText(question, 24), owner, false, YString());
-    return box->ShowModal(YControl::KeepOwner) == YMessageDialogWindow::ResultYes;
+    YMessageDialogWindow::AskQuestion(YContent::FromText(question, 24), owner, false, YString(),
+                                      [yes = std::move(yes)](bool answered)
+                                      {
+                                          if (answered)
+                                              yes();
+                                      });
 }
 
 void StandardShowError(YControl* owner, const YString& message)
@@ -96,14 +102,15 @@ void StandardShowMessage(YControl* owner, const YString& message)
 YFileCommandDialogs s_dialogs{&StandardEnterText, &StandardConfirm, &StandardShowError,
                               &StandardShowMessage};
 
-bool EnterText(YControl* owner, const YString& message, YString& text)
+void EnterText(YControl* owner, const YString& message, const YString& text,
+               std::function<void(const YString& entered)> entered)
 {
-    return s_dialogs.enterText(owner, message, text);
+    s_dialogs.enterText(owner, message, text, std::move(entered));
 }
 
-bool Confirm(YControl* owner, const YString& question)
+void Confirm(YControl* owner, const YString& question, std::function<void()> yes)
 {
-    return s_dialogs.confirm(owner, question);
+    s_dialogs.confirm(owner, question, std::move(yes));
 }
 
 void ShowFailure(YControl* owner, const YString& message)
@@ -180,9 +187,12 @@ void YDirectoryTreeControl::OnCreateDirectory(const YOnClickParams&)
     // host's working folder.
     if (current == nullptr || GetCurrentPath().IsEmpty())
         return;
-    YString typed;
-    if (!EnterText(this, Translated("Enter new directory name"), typed))
-        return;
+    EnterText(this, Translated("Enter new directory name"), YString(),
+              [this](const YString& typed) { CreateDirectoryNamed(typed); });
+}
+
+void YDirectoryTreeControl::CreateDirectoryNamed(const YString& typed)
+{
     const YString name = CleanName(typed);
     if (!name.IsEmpty() && !StaysBelow(name))
     {
@@ -193,7 +203,7 @@ void YDirectoryTreeControl::OnCreateDirectory(const YOnClickParams&)
     YString failure;
     {
         YTreeLocker lock(this, YERWLock::Write);
-        // The dialog ran the loop: the tree may have changed meanwhile.
+        // The tree may have changed while the name was asked.
         Node* node = current;
         const YString folder = GetItemPath(node);
         if (node == nullptr || folder.IsEmpty())
@@ -238,26 +248,29 @@ void YDirectoryTreeControl::OnRenameDirectory(const YOnClickParams&)
     Node* node = current;
     if (IsProtectedNode(node, root))
         return;
-    YString typed = node->name;
-    if (!EnterText(this, WithName("Rename directory \"{0}\" to", node->name), typed))
-        return;
+    EnterText(this, WithName("Rename directory \"{0}\" to", node->name), node->name,
+              [this, node](const YString& typed) { RenameDirectoryTo(node, typed); });
+}
+
+void YDirectoryTreeControl::RenameDirectoryTo(const Node* node, const YString& typed)
+{
     const YString name = CleanName(typed);
     if (name.IsEmpty())
         return;
     YString failure;
     {
         YTreeLocker lock(this, YERWLock::Write);
-        // The dialog ran the loop: the node may be gone.
+        // The node asked about may be gone: only the current one is touched.
         if (current != node)
             return;
-        const YString oldPath = GetItemPath(node);
+        const YString oldPath = GetItemPath(current);
         const YString newPath = YFile::CombinePath(YFile::GetDirectory(oldPath), name);
         try
         {
             CheckRenameTarget(oldPath, newPath, name);
             YFile::Rename(oldPath, newPath);
-            node->name = name;
-            InvalidateItem(node);
+            current->name = name;
+            InvalidateItem(current);
         }
         catch (const YException& e)
         {
@@ -273,20 +286,23 @@ void YDirectoryTreeControl::OnDeleteDirectory(const YOnClickParams&)
     Node* node = current;
     if (IsProtectedNode(node, root))
         return;
-    if (!Confirm(
-            this,
+    Confirm(this,
             WithName("Are you sure you want to delete directory \"{0}\" and all subdirectories?",
-                     node->name)))
-        return;
+                     node->name),
+            [this, node] { DeleteDirectory(node); });
+}
+
+void YDirectoryTreeControl::DeleteDirectory(const Node* node)
+{
     YString failure;
     {
         YTreeLocker lock(this, YERWLock::Write);
-        if (current != node)
+        if (current != node || IsProtectedNode(current, root))
             return;
         try
         {
-            YFile::ForEachFile(YDirectoryTreeItem::GetPath(*node), &YFile::DeleteItem);
-            RemoveItem(node, false);
+            YFile::ForEachFile(YDirectoryTreeItem::GetPath(*current), &YFile::DeleteItem);
+            RemoveItem(current, false);
             Actualise();
         }
         catch (const YException& e)
@@ -352,13 +368,16 @@ void YFileListBox::OnDeleteFile(const YOnClickParams&)
     if (path.IsEmpty())
         return;
     const int32_t index = current;
-    if (!Confirm(this,
-                 WithName("Are you sure you want to delete file \"{0}\"?", GetSelectedName())))
-        return;
+    Confirm(this, WithName("Are you sure you want to delete file \"{0}\"?", GetSelectedName()),
+            [this, index, path] { DeleteFileAt(index, path); });
+}
+
+void YFileListBox::DeleteFileAt(int32_t index, const YString& path)
+{
     YString failure;
     {
         YTreeLocker lock(this, YERWLock::Write);
-        // The dialog ran the loop: the list may have been refilled meanwhile.
+        // The list may have been refilled while the question was open.
         if (current != index || GetSelectedFilePath() != path)
             return;
         try
@@ -381,16 +400,20 @@ void YFileListBox::OnRenameFile(const YOnClickParams&)
     if (oldPath.IsEmpty())
         return;
     const int32_t index = current;
-    const YString shown = GetSelectedName();
-    YString typed = GetRenameText(*(*items)[index]);
-    if (!EnterText(this, WithName("Rename file \"{0}\" to", shown), typed))
-        return;
+    EnterText(this, WithName("Rename file \"{0}\" to", GetSelectedName()),
+              GetRenameText(*(*items)[index]), [this, index, oldPath](const YString& typed)
+              { RenameFileAt(index, oldPath, typed); });
+}
+
+void YFileListBox::RenameFileAt(int32_t index, const YString& oldPath, const YString& typed)
+{
     const YString cleaned = CleanName(typed);
     if (cleaned.IsEmpty())
         return;
     YString failure;
     {
         YTreeLocker lock(this, YERWLock::Write);
+        // The list may have been refilled while the name was asked.
         if (current != index || GetSelectedFilePath() != oldPath)
             return;
         const YString name = YFileFilter::WithExtension(cleaned, SoleExtension(*this));

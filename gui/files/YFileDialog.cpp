@@ -1,6 +1,7 @@
 #include "gui/files/YFileDialog.h"
 
 #include <climits>
+#include <functional>
 #include <memory>
 
 #include "foundation/YException.h"
@@ -147,37 +148,33 @@ void YFileDialog::Create(const YString& title, const YString& rootPath, uint16_t
         m_selector->GetList()->SetFocus();
 }
 
-bool YFileDialog::Ask(YControl* owner, const YString& name, bool save, const YString& title,
+void YFileDialog::Ask(YControl* owner, const YString& name, bool save, const YString& title,
                       const YString& typeDescription, const YString& extensions,
-                      const YString& startFolder, YString& path)
+                      const YString& startFolder, std::function<void(const YString& path)> chosen)
 {
-    YFileTypeList types;
+    auto types = std::make_shared<YFileTypeList>();
     auto* type = new YFileFilter();
     type->description = typeDescription;
     extensions.Split(u';', type->extensions);
     if (type->extensions.Count() > 1)
         type->extensions.QuickSort(0, type->extensions.Count() - 1);
-    types.Add(type);
-    // Released whatever happens, before the types it borrows.
-    auto dialog = std::make_unique<YFileDialog>(name, save, title, &types, YString(),
+    types->Add(type);
+    auto dialog = std::make_unique<YFileDialog>(name, save, title, types.get(), YString(),
                                                 YFileSelector::StandardFlags);
     if (!startFolder.IsEmpty() && YFile::IsAccessibleDirectory(startFolder))
         dialog->GoToPath(startFolder, false);
-    const YLivenessToken alive = dialog->GetLivenessToken();
-    const int32_t result = dialog->ShowModal(owner);
-    if (!alive.IsAlive())
-    {
-        // Its owner took it down with itself.
-        dialog.release();
-        return false;
-    }
-    if (result != 1)
-        return false;
-    path = dialog->GetFilePath();
-    return true;
+    YFileDialog* shown = dialog.get();
+    // The continuation holds the types the dialog borrows: they go after the dialog.
+    ShowModalOnce(std::move(dialog), owner,
+                  [shown, types, chosen = std::move(chosen)](int32_t result)
+                  {
+                      if (result == 1 && chosen)
+                          chosen(shown->GetFilePath());
+                  });
 }
 
-YString YFileDialog::AskDocumentationPath(YControl* window)
+void YFileDialog::AskDocumentationPath(YControl* window,
+                                       std::function<void(const YString& path)> chosen)
 {
     YString start;
     try
@@ -188,11 +185,8 @@ YString YFileDialog::AskDocumentationPath(YControl* window)
     {
         // No documents folder: the dialog starts where it last was.
     }
-    YString path;
-    if (!Ask(window, "generatedocumentation", true, Translated("Generate documentation"),
-             Translated("HTM files"), "htm", start, path))
-        return YString();
-    return path;
+    Ask(window, "generatedocumentation", true, Translated("Generate documentation"),
+        Translated("HTM files"), "htm", start, std::move(chosen));
 }
 
 void YFileDialog::GoToPath(const YString& path, bool exclude)
@@ -240,13 +234,14 @@ void YFileDialog::CloseWithResult(int32_t result)
         const YString path = GetFilePath();
         if (YFile::Exists(path))
         {
-            const YLivenessToken alive = GetLivenessToken();
-            const bool yes = YFileCommandDialogs::Current().confirm(
-                this, YFormat(Translated("Are you sure you want to rewrite file \"{0}\"?"))
-                          .Arg(path)
-                          .ToString());
-            if (!yes || !alive.IsAlive())
-                return;
+            // The question runs over the dialog: Yes reaches it only while it is there.
+            YFileCommandDialogs::Current().confirm(
+                this,
+                YFormat(Translated("Are you sure you want to rewrite file \"{0}\"?"))
+                    .Arg(path)
+                    .ToString(),
+                [this] { Close(1); });
+            return;
         }
     }
     Close(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/YEventParams.h"
 #include "foundation/YString.h"
@@ -18,7 +19,7 @@ class YXMLItem;
 // The modal window every file is opened or saved through: the path of the current folder,
 // a file selector, in save mode the file-name edit, the file-type button, an empty
 // container for a caller's controls, OK and Cancel. The caller shows it with ShowModal and
-// reads GetFilePath after a result of 1. The dialog's name is its identity in the window
+// reads GetFilePath once it ended with 1. The dialog's name is its identity in the window
 // state: uses of one name share their folder, file name and place.
 class YFileDialog : public YWindow
 {
@@ -30,21 +31,24 @@ public:
                 const YString& rootPath, uint16_t flags);
     ~YFileDialog() noexcept override;
 
-    // Runs a dialog of one file type (extensions separated by ";") over the owner; the
-    // start folder, when given and usable, is shown unless the remembered state names
-    // another. False when the user cancelled; else the chosen path.
-    static bool Ask(YControl* owner, const YString& name, bool save, const YString& title,
+    // Shows a dialog of one file type (extensions separated by ";") over the owner and
+    // returns at once; the start folder, when given and usable, is shown unless the
+    // remembered state names another. Once the user chose a file, chosen hears its path;
+    // nothing when the user cancelled or the owner went first.
+    static void Ask(YControl* owner, const YString& name, bool save, const YString& title,
                     const YString& typeDescription, const YString& extensions,
-                    const YString& startFolder, YString& path);
-    // Where the window's manual goes: the "Generate documentation" dialog; empty when the
-    // user cancelled.
-    static YString AskDocumentationPath(YControl* window);
+                    const YString& startFolder, std::function<void(const YString& path)> chosen);
+    // Where the window's manual goes: the "Generate documentation" dialog, with Ask's
+    // answer.
+    static void AskDocumentationPath(YControl* window,
+                                     std::function<void(const YString& path)> chosen);
 
     // Moves to the folder given relative to the tree's root (at the computer an absolute
     // path); an inaccessible one shows the error box and nothing moves. With exclude a
     // remembered folder no longer replaces the one chosen here.
     void GoToPath(const YString& path, bool exclude);
-    // Closes with the result; in save mode OK asks first when the chosen file exists.
+    // Closes with the result; in save mode OK asks first when the chosen file exists, and
+    // only Yes closes the dialog then.
     void CloseWithResult(int32_t result);
     // Selects the file in the list and, in save mode, shows its name in the file-name edit
     // (without the current type's only extension), all of it selected. With exclude the

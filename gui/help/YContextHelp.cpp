@@ -147,6 +147,11 @@ void YWindows::ShowContextHelp(int32_t mode, YControl* control)
     {
         // A broken help text shows as far as it was read.
     }
-    if (YViewerWindow::ShowHelp(content, window, YString()))
-        ViewInBrowser(help);
+    // The help goes with its window; the control it describes may go first.
+    YViewerWindow::ShowHelp(content, window, YString(),
+                            [help, alive = help->GetLivenessToken()]
+                            {
+                                if (alive.IsAlive())
+                                    ViewInBrowser(help);
+                            });
 }

@@ -40,9 +40,15 @@ void YControl::OnCaptionHelpClick()
         ShowContextHelp(1, this);
         return;
     }
-    const YString path = s_pathHook != nullptr ? s_pathHook(this) : YString();
-    if (!path.IsEmpty())
-        YGenerateDocumentation(this, path);
+    if (s_pathHook == nullptr)
+        return;
+    // The dialog runs over this control's window: the path arrives only while it is there.
+    s_pathHook(this,
+               [this](const YString& path)
+               {
+                   if (!path.IsEmpty())
+                       YGenerateDocumentation(this, path);
+               });
 }
 
 void YControl::OnCaptionHelpRightClick()

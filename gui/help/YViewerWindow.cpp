@@ -1,5 +1,8 @@
 #include "gui/help/YViewerWindow.h"
 
+#include <memory>
+#include <utility>
+
 #include "foundation/YTranslate.h"
 #include "gui/controls/YButton.h"
 #include "gui/controls/YViewer.h"
@@ -33,32 +36,38 @@ void YViewerWindow::PrepareHelp()
     Flags().SetAutoSaveState(false);
 }
 
-bool YViewerWindow::ShowHelp(const YContent& content, YControl* parent, const YString& caption)
+void YViewerWindow::ShowHelp(const YContent& content, YControl* parent, const YString& caption,
+                             std::function<void()> generate)
 {
-    YForcedCursorSuspender suspender;
-    YViewerWindow window(parent, "help", content, caption, 1);
-    window.PrepareHelp();
-    auto* generate =
-        new YButton(&window, "Generate", YContent::FromText(YTranslate("View in web browser"), 24));
-    generate->SetModalValue(ResultGenerate);
-    generate->SetHelp(YTranslate(
+    auto suspender = std::make_shared<YForcedCursorSuspender>();
+    auto window = std::make_unique<YViewerWindow>(parent, "help", content, caption, 1);
+    window->PrepareHelp();
+    auto* button =
+        new YButton(window.get(), "Generate", YContent::FromText(YTranslate("View in web browser"), 24));
+    button->SetModalValue(ResultGenerate);
+    button->SetHelp(YTranslate(
         "<name>View in web browser button</name> generates the documentation as HTML and opens "
         "it in your web browser. This has a few advantages. First you can control the layout, "
         "font sizes etc., the same way you are used to in your browser. Second, you can browse "
         "it offline, thus without having the software open, on your mobile for instance."));
     // The button goes first in the row, before OK.
-    YLayoutBottom* row = window.m_row->layout;
-    row->RemoveControl(window.m_row->okButton);
-    row->AddControl(generate);
-    row->AddControl(window.m_row->okButton);
-    return window.ShowModal(KeepOwner) == ResultGenerate;
+    YLayoutBottom* row = window->m_row->layout;
+    row->RemoveControl(window->m_row->okButton);
+    row->AddControl(button);
+    row->AddControl(window->m_row->okButton);
+    ShowModalOnce(std::move(window), KeepOwner,
+                  [suspender, generate = std::move(generate)](int32_t result)
+                  {
+                      if (result == ResultGenerate && generate)
+                          generate();
+                  });
 }
 
 void YViewerWindow::ShowInformation(const YContent& content, YControl* parent,
                                     const YString& caption)
 {
-    YForcedCursorSuspender suspender;
-    YViewerWindow window(parent, "help", content, caption, 1);
-    window.PrepareHelp();
-    window.ShowModal(KeepOwner);
+    auto suspender = std::make_shared<YForcedCursorSuspender>();
+    auto window = std::make_unique<YViewerWindow>(parent, "help", content, caption, 1);
+    window->PrepareHelp();
+    ShowModalOnce(std::move(window), KeepOwner, [suspender](int32_t) {});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/YContent.h"
 #include "gui/controls/YWindow.h"
@@ -21,10 +22,12 @@ public:
                   const YString& caption, uint8_t flags);
     ~YViewerWindow() override;
 
-    // Shows the help modally, with a "View in web browser" button before OK; true when
-    // that button closed it. The forced cursor is suspended meanwhile.
-    static bool ShowHelp(const YContent& content, YControl* parent, const YString& caption);
-    // Shows the content modally with OK only.
+    // Shows the help modally over the parent, with a "View in web browser" button before OK,
+    // and returns at once; generate runs once that button closed it (not when the parent
+    // went first). The forced cursor is suspended meanwhile.
+    static void ShowHelp(const YContent& content, YControl* parent, const YString& caption,
+                         std::function<void()> generate);
+    // Shows the content modally with OK only and returns at once.
     static void ShowInformation(const YContent& content, YControl* parent, const YString& caption);
 
     YViewer* GetViewer() const noexcept { return m_viewer; }

@@ -108,7 +108,8 @@ public:
 
     // The row of file buttons (rename, delete) in the given layout or a new bottom row.
     void AddButtons(YLayoutBottom* layout, bool small);
-    // The file commands on the current item: each asks first, shows a failure over
+    // The file commands on the current item: each asks first and returns at once; the
+    // answer acts while that file is still current, shows a failure over
     // the list and does nothing without a current file. A new name is one name in
     // the list's folder.
     void OnRenameFile(const YOnClickParams& params);
@@ -123,6 +124,9 @@ public:
 private:
     // The item took the name on the disk: shown, sorted and current under it.
     void Renamed(int32_t index, const YString& name);
+    // The answered ends of the file commands.
+    void DeleteFileAt(int32_t index, const YString& path);
+    void RenameFileAt(int32_t index, const YString& oldPath, const YString& typed);
     void FillFrom(const YString& path, const YFileTypeList* types);
     int32_t FindName(const YString& name, bool emptyMatches) const;
 };

@@ -29,9 +29,9 @@ YString T(const char* text)
     return YTranslate(YString::FromLiteral(text));
 }
 
-bool AskForAudioFile(YControl* owner, YString& path)
+void AskForAudioFile(YControl* owner, std::function<void(const YString& path)> chosen)
 {
-    return YAskForAudioFile(owner, T("Load custom sample"), path);
+    YAskForAudioFile(owner, T("Load custom sample"), std::move(chosen));
 }
 
 std::atomic<YSignalGeneratorEditorAdvanced::ChooseAudioFile> s_chooser{&AskForAudioFile};
@@ -48,11 +48,12 @@ YPanel* AddPanel(YControl* container, const char* name, const char* caption, con
 }
 } // namespace
 
-bool YAskForAudioFile(YControl* owner, const YString& title, YString& path)
+void YAskForAudioFile(YControl* owner, const YString& title,
+                      std::function<void(const YString& path)> chosen)
 {
-    return YFileDialog::Ask(owner, YString::FromLiteral("AudioFileAnalysis"), false, title,
-                            T("Audio files"), YString::FromLiteral("wav;mp3;flac"), YString(),
-                            path);
+    YFileDialog::Ask(owner, YString::FromLiteral("AudioFileAnalysis"), false, title,
+                     T("Audio files"), YString::FromLiteral("wav;mp3;flac"), YString(),
+                     std::move(chosen));
 }
 
 YSignalGeneratorEditorAdvanced::ChooseAudioFile
@@ -221,11 +222,14 @@ YTracker* YSignalGeneratorEditorAdvanced::AddTracker(YControl* panel, const char
 void YSignalGeneratorEditorAdvanced::LoadCustomSample(const YCaptionButtonClickParams&)
 {
     const ChooseAudioFile chooser = s_chooser.load();
-    YString path;
-    const YLivenessToken alive = GetLivenessToken();
-    if (chooser == nullptr || !chooser(this, path) || !alive.IsAlive())
+    if (chooser == nullptr)
         return;
-    LoadCustomSampleFrom(path);
+    // The dialog runs over this window: the path reaches only a window that is still there.
+    chooser(this, [this, alive = GetLivenessToken()](const YString& path)
+            {
+                if (alive.IsAlive())
+                    LoadCustomSampleFrom(path);
+            });
 }
 
 void YSignalGeneratorEditorAdvanced::LoadCustomSampleFrom(const YString& path)

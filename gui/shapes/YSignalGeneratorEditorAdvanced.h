@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,8 +17,9 @@ class YTracker;
 class YValue;
 
 // The file dialog over the owner for opening one of the readable audio files, under the
-// title: the chosen path, or false when cancelled.
-bool YAskForAudioFile(YControl* owner, const YString& title, YString& path);
+// title; returns at once and chosen hears the path once the user chose one.
+void YAskForAudioFile(YControl* owner, const YString& title,
+                      std::function<void(const YString& path)> chosen);
 
 // The "Advanced settings" window of a signal generator: the custom sample and its depth, the
 // shape operations (phase, skew, full skew, halve), the seven added harmonics with their
@@ -40,10 +42,11 @@ public:
     // generator's custom sample as it was.
     void LoadCustomSampleFrom(const YString& path);
 
-    // Who asks the user for the custom sample's audio file over the window: the chosen path,
-    // or false when cancelled. The file dialog unless replaced; null: nobody can be asked.
-    // Returns the chooser replaced.
-    using ChooseAudioFile = bool (*)(YControl* owner, YString& path);
+    // Who asks the user for the custom sample's audio file over the window and returns at
+    // once: chosen hears the path once the user chose one, nothing when cancelled. The file
+    // dialog unless replaced; null: nobody can be asked. Returns the chooser replaced.
+    using ChooseAudioFile = void (*)(YControl* owner,
+                                     std::function<void(const YString& path)> chosen);
     static ChooseAudioFile SetAudioFileChooser(ChooseAudioFile chooser) noexcept;
 
     // The transformation graphs are enabled exactly while their generator flags are set; their

@@ -30,9 +30,9 @@ YString T(const char* text)
     return YTranslate(YString::FromLiteral(text));
 }
 
-bool AskForAudioFile(YControl* owner, YString& path)
+void AskForAudioFile(YControl* owner, std::function<void(const YString& path)> chosen)
 {
-    return YAskForAudioFile(owner, T("Analyse audio file"), path);
+    YAskForAudioFile(owner, T("Analyse audio file"), std::move(chosen));
 }
 
 std::atomic<YSignalGeneratorEditorHarmonicsGenerator::ChooseAudioFile> s_chooser{&AskForAudioFile};
@@ -292,11 +292,14 @@ void YSignalGeneratorEditorHarmonicsGenerator::NewSeed(const YOnClickParams&)
 void YSignalGeneratorEditorHarmonicsGenerator::AnalyseAudioFile(const YOnClickParams&)
 {
     const ChooseAudioFile chooser = s_chooser.load();
-    YString path;
-    const YLivenessToken alive = GetLivenessToken();
-    if (chooser == nullptr || !chooser(this, path) || !alive.IsAlive())
+    if (chooser == nullptr)
         return;
-    AnalyseAudioFileFrom(path);
+    // The dialog runs over this window: the path reaches only a window that is still there.
+    chooser(this, [this, alive = GetLivenessToken()](const YString& path)
+            {
+                if (alive.IsAlive())
+                    AnalyseAudioFileFrom(path);
+            });
 }
 
 void YSignalGeneratorEditorHarmonicsGenerator::AnalyseAudioFileFrom(const YString& path)

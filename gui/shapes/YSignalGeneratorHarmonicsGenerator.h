@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,9 +43,11 @@ public:
     void AnalyseAudioFile(const YOnClickParams& click);
     void AnalyseAudioFileFrom(const YString& path);
 
-    // Who asks the user for the file over the window: the chosen path, or false when
-    // cancelled. The file dialog unless replaced; returns the chooser replaced.
-    using ChooseAudioFile = bool (*)(YControl* owner, YString& path);
+    // Who asks the user for the file over the window and returns at once: chosen hears the
+    // path once the user chose one, nothing when cancelled. The file dialog unless replaced;
+    // returns the chooser replaced.
+    using ChooseAudioFile = void (*)(YControl* owner,
+                                     std::function<void(const YString& path)> chosen);
     static ChooseAudioFile SetAudioFileChooser(ChooseAudioFile chooser) noexcept;
 
     YControl* GetParameterControl(int32_t index) const noexcept

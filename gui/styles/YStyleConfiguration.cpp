@@ -41,14 +41,15 @@ YString Numbered(const char* prefix, int32_t index)
     return YString::Concat(YString::FromLiteral(prefix), YString::FromInteger(index));
 }
 
-// Asks for a style definition file in the file dialog; false when the user cancelled.
-bool AskDefinitionPath(YControl* owner, bool save, YString& path)
+// Asks for a style definition file in the file dialog over the owner; chosen hears the path
+// once the user chose one.
+void AskDefinitionPath(YControl* owner, bool save, std::function<void(const YString& path)> chosen)
 {
-    return YFileDialog::Ask(
-        owner, YString::FromLiteral(YBaseStyleConfiguration::DefinitionDialogName), save,
-        Translated(save ? "Save style definition" : "Load style definition"),
-        Translated("Style definition files"),
-        YString::FromLiteral(YBaseStyleConfiguration::DefinitionExtensions), YString(), path);
+    YFileDialog::Ask(owner, YString::FromLiteral(YBaseStyleConfiguration::DefinitionDialogName),
+                     save, Translated(save ? "Save style definition" : "Load style definition"),
+                     Translated("Style definition files"),
+                     YString::FromLiteral(YBaseStyleConfiguration::DefinitionExtensions), YString(),
+                     std::move(chosen));
 }
 } // namespace
 
@@ -198,9 +199,12 @@ void YBaseStyleConfiguration::CancelWindow()
 
 void YBaseStyleConfiguration::LoadDefinitionFile(const YOnClickParams&)
 {
-    YString path;
-    if (!AskDefinitionPath(this, false, path))
-        return;
+    // The dialog runs over this window: the path reaches only a window that is still there.
+    AskDefinitionPath(this, false, [this](const YString& path) { LoadDefinitionFrom(path); });
+}
+
+void YBaseStyleConfiguration::LoadDefinitionFrom(const YString& path)
+{
     try
     {
         m_style->LoadStyleFile(path);
@@ -215,9 +219,11 @@ void YBaseStyleConfiguration::LoadDefinitionFile(const YOnClickParams&)
 
 void YBaseStyleConfiguration::SaveDefinitionFile(const YOnClickParams&)
 {
-    YString path;
-    if (!AskDefinitionPath(this, true, path))
-        return;
+    AskDefinitionPath(this, true, [this](const YString& path) { SaveDefinitionTo(path); });
+}
+
+void YBaseStyleConfiguration::SaveDefinitionTo(const YString& path)
+{
     try
     {
         // The replacement becomes the file only when Close succeeds; until then, and on any

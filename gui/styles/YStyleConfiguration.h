@@ -42,10 +42,13 @@ public:
     // (the failure goes to the debug log). Escape and the close button come here too.
     void CancelWindow() override;
     // The definition buttons: a style resource file chosen in the file dialog replaces the
-    // style's resources, or the style's resources are written to one. A failure shows a
-    // fixed message; a failed save leaves the file that was there untouched.
+    // style's resources, or the style's resources are written to one. Both return at once
+    // and act once the file is chosen. A failure shows a fixed message; a failed save leaves
+    // the file that was there untouched.
     void LoadDefinitionFile(const YOnClickParams&);
     void SaveDefinitionFile(const YOnClickParams&);
+    void LoadDefinitionFrom(const YString& path);
+    void SaveDefinitionTo(const YString& path);
 
     // Presets: "value0" ... "value3", the main colours in the colour text form.
     bool LoadPreset(YXMLItem& preset);

@@ -25,9 +25,9 @@ struct YPresetKindFunctions
     bool (*loadRandomPreset)(YPresetManagerBase& manager, YObject* control);
     int32_t (*generateRandomSettings)(YPresetManagerBase& manager);
     int32_t& (*currentPresetIndex)(YPresetManagerBase& manager);
-    // Stores the object's present settings as a new preset last in the file's root: the
-    // manager's AddPresetFromMenu.
-    bool (*addPreset)(YPresetManagerBase& manager);
+    // Stores the object's present settings as a new preset last in the file's root, its name
+    // asked over the parent: the manager's AddPresetFromMenu.
+    bool (*addPreset)(YPresetManagerBase& manager, YObject* parent);
 };
 
 // The one way by which the preset managers, which lie below the GUI, reach the preset GUI. The
@@ -57,8 +57,15 @@ public:
     // Brings a control up to date on screen after a preset was loaded.
     virtual void UpdateDisplay(YObject* control) = 0;
     // Asks the name of a new preset ("Preset " and index + 1 offered) and sets it as the
-    // element's "name"; false when the user cancelled.
+    // element's "name"; false when the user cancelled. For hooks that answer at once.
     virtual bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) = 0;
+    // The same, returning at once: named hears the name once the user gave one; nothing when
+    // cancelled. By default through AskNewPresetName.
+    virtual void AskNewPresetNameLater(int32_t index, YObject* parent,
+                                       std::function<void(const YString& name)> named);
+    // Tells the user over the control that storing a named preset failed; by default the
+    // debug log hears it.
+    virtual void ReportPresetFailure(YObject* control, const YString& message);
 };
 
 // Installs the GUI's hook (null removes it) and answers the previous one. The hook must stay
@@ -75,5 +82,14 @@ bool YOpenPresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& 
 
 // Brings the control up to date; nothing for a null control or without the preset GUI.
 void YUpdatePresetDisplay(YObject* control);
-// The name step of storing a new preset: true at once when replacing or without the preset GUI.
+// The name step of storing a new preset: true at once when replacing or without the preset GUI,
+// and while YStoreNewPreset runs a store (which asks the name afterwards).
 bool YAskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent, bool replacing);
+// Stores a new preset without waiting for the user. store fills the element (a kind's store,
+// not replacing) with its name step held back; when the kind asked for a name, the hook asks
+// it then over the parent the kind named, and done hears the element named once the user gave
+// one; otherwise done runs at once. Nothing runs on a refused store or a cancelled name. A
+// failure thrown by a later done is reported through the hook. Answers whether done ran
+// before the return.
+bool YStoreNewPreset(const std::function<bool(YXMLItem& preset)>& store,
+                     std::function<void(YXMLItem& preset)> done);

@@ -298,30 +298,33 @@ public:
     }
 
     // Stores the object's settings as a new preset at the end of the file's root and saves the
-    // file, holding its lock from the reading on. The settings (and the name asked for them)
-    // are taken before the lock, so that no dialog holds it. False when the user cancelled the
-    // name (the file is not read or written). A missing file is created; one that cannot be
-    // read throws and stays as it is.
-    bool AddPresetFromMenu()
+    // file, holding its lock from the reading on. The settings are taken at once and the name
+    // (over the parent) is asked without waiting (YStoreNewPreset), so that no dialog holds the
+    // lock. True when the preset was stored by the return; false when the user cancelled the
+    // name or it is still asked (the preset is stored once it is given). A missing file is
+    // created; one that cannot be read throws and stays as it is.
+    bool AddPresetFromMenu(YObject* parent = nullptr)
     {
         if (presetObject == nullptr)
             return false;
-        const YString path = YGetPresetFilePath(*this);
-        const YString rootName = YString::Concat(name, YString("presets"));
-        YXMLItem stored("preset");
-        if (!YPresetTraits<T>::Store(*presetObject, stored, 0, nullptr, false))
-            return false;
-        YPresetFileChange change(path);
-        YXMLItem tree(rootName);
-        const YPresetFileReading reading = change.Read(tree);
-        if (reading.status == YPresetFileReading::Unreadable)
-            throw YException(reading.message);
-        if (!reading.IsRead())
-            tree.SetName(rootName);
-        tree.AddSubItem(stored.GetName())->Assign(stored);
-        YCompressPresets(tree);
-        change.Save(tree, rootName);
-        return true;
+        T* const object = presetObject;
+        return YStoreNewPreset(
+            [&](YXMLItem& stored)
+            { return YPresetTraits<T>::Store(*object, stored, 0, parent, false); },
+            [path = YGetPresetFilePath(*this),
+             rootName = YString::Concat(name, YString("presets"))](YXMLItem& stored)
+            {
+                YPresetFileChange change(path);
+                YXMLItem tree(rootName);
+                const YPresetFileReading reading = change.Read(tree);
+                if (reading.status == YPresetFileReading::Unreadable)
+                    throw YException(reading.message);
+                if (!reading.IsRead())
+                    tree.SetName(rootName);
+                tree.AddSubItem(stored.GetName())->Assign(stored);
+                YCompressPresets(tree);
+                change.Save(tree, rootName);
+            });
     }
 
     // The operations by position. Each reads the presets file afresh and numbers its presets
@@ -458,7 +461,8 @@ public:
             [](YPresetManagerBase& manager)
             { return Of(manager).GenerateRandomSettingsUsingPresets(); },
             [](YPresetManagerBase& manager) -> int32_t& { return Of(manager).currentPresetIndex; },
-            [](YPresetManagerBase& manager) { return Of(manager).AddPresetFromMenu(); },
+            [](YPresetManagerBase& manager, YObject* parent)
+            { return Of(manager).AddPresetFromMenu(parent); },
         };
         return functions;
     }

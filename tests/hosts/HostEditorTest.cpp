@@ -1281,7 +1281,7 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
     {
         bool shown = false, hidden = false, back = false;
     } seen;
-    // From the help's loop, once the help is in front.
+    // From the posted calls, once the help is in front.
     std::function<void(int32_t)> user = [&](int32_t tries)
     {
         auto* shown = dynamic_cast<YViewerWindow*>(system->GetForegroundControl());
@@ -1304,10 +1304,13 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
         WriteArtefact(picture, "vst3-help-back-after-the-view-was-attached-again.png");
         backend->Advance(1000);
         backend->MouseMove(centre(*shown->GetButtonRow().okButton));
+        const YLivenessToken alive = shown->GetLivenessToken();
         backend->ButtonDown(ywin::Button::Left);
         backend->ButtonUp(ywin::Button::Left);
         Settle();
-        EndLoopLeftRunning(*shown);
+        // A help that ended has gone with its showing.
+        if (alive.IsAlive())
+            EndLoopLeftRunning(*shown);
     };
     Later([&user] { user(200); });
     backend->Advance(1000);

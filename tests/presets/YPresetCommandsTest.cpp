@@ -106,6 +106,16 @@ protected:
         Run();
         return *window;
     }
+    // The window in the installed style, which measures the rows' text.
+    YPresetWindow& OpenInstalledStyle()
+    {
+        EXPECT_TRUE(LoadInstalledStyle(textured));
+        YPresetWindow& shown = Open();
+        shown.SetStyle(&textured);
+        shown.UpdateDisplay();
+        Run();
+        return shown;
+    }
     void ChooseFolder(const char* name)
     {
         window->GetTree()->SetSelected(Folder(window->GetRootNode(), name), false);
@@ -245,11 +255,8 @@ protected:
     void UseFile(const std::string& path)
     {
         YPresetWindow::SetFileNameAsker(
-            [path](YPresetWindow&, bool, YString& chosen)
-            {
-                chosen = YFile::FromSystemPath(path.c_str());
-                return true;
-            });
+            [path](YPresetWindow&, bool, std::function<void(const YString& path)> chosen)
+            { chosen(YFile::FromSystemPath(path.c_str())); });
     }
 
     // The file dialog's steps, each one answer: the folder typed into the path edit with
@@ -380,12 +387,8 @@ TEST_F(PresetCommands, LoadAppliesTheCurrentPresetAndTakesItsPlaceInTheWholeFile
 TEST_F(PresetCommands, DoubleClickAndEnterOnARowLoadItsPreset)
 {
     Write(Sample);
-    // Rows a pointer can hit: the installed style measures their text.
-    ASSERT_TRUE(LoadInstalledStyle(textured));
-    YPresetWindow& shown = Open();
-    shown.SetStyle(&textured);
-    shown.UpdateDisplay();
-    Run();
+    // Rows a pointer can hit.
+    YPresetWindow& shown = OpenInstalledStyle();
     ChooseFolder("Sub");
     YListBox& list = *shown.GetList();
     ASSERT_EQ(list.GetCount(), 2);
@@ -622,11 +625,66 @@ TEST_F(PresetCommands, DeletingTheCurrentPresetsFolderLeavesSteppingOnWhatIsLeft
 class DialogNamingGUI : public RecordingPresetGUI
 {
 public:
-    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) override
+    void AskNewPresetNameLater(int32_t index, YObject* parent,
+                               std::function<void(const YString& name)> named) override
     {
-        return YAskPresetNameInDialog(preset, index, dynamic_cast<YControl*>(parent));
+        YAskPresetNameInDialog(index, dynamic_cast<YControl*>(parent), std::move(named));
     }
 };
+
+// "Add" and "Add folder" return with their name dialog open and the file as it was; the name
+// typed and confirmed afterwards stores the preset or the folder. A cancelled name stores
+// nothing.
+TEST_F(PresetCommands, AddingReturnsWithTheNameDialogOpenAndTheNameGivenLaterStores)
+{
+    DialogNamingGUI naming;
+    Write(Sample);
+    // The name dialog takes the window's installed style, for the picture.
+    YPresetWindow& shown = OpenInstalledStyle();
+    ChooseFolder("Sub");
+    const std::string before = Read();
+    const auto nameDialog = [&] { return dynamic_cast<YEditTextDialog*>(FindShownModal(&owner)); };
+
+    for (const bool ok : {false, true})
+    {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ASSERT_TRUE(ReturnsBeforeTheAnswer(owner, [&] { shown.OnNewPreset(); }));
+        YEditTextDialog* dialog = nameDialog();
+        ASSERT_NE(dialog, nullptr);
+        // Two rows: "Preset 3" is offered.
+        EXPECT_EQ(Ascii(dialog->GetEditor()->GetText()), "Preset 3");
+        EXPECT_EQ(Read(), before);
+        Key(ywin::VK_BACK);
+        for (char c : std::string("Later"))
+            backend->Char(static_cast<char16_t>(c));
+        Run();
+        if (ok)
+        {
+            YBitmap shot;
+            ShotOfForeground(shot);
+            WriteArtefact(shot, "preset-window-add-name-open-after-the-click.png");
+        }
+        ClickOn(ok ? *dialog->GetOkButton() : *dialog->GetCancelButton());
+        Run();
+        EXPECT_EQ(nameDialog(), nullptr);
+    }
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D],Later],E");
+
+    // The stored preset closed the window: a new one adds the folder.
+    if (Alive())
+        delete window;
+    window = nullptr;
+    Open();
+    ChooseFolder("Deep");
+    ASSERT_TRUE(ReturnsBeforeTheAnswer(owner, [&] { window->OnNewFolder(); }));
+    YEditTextDialog* dialog = nameDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:D],Later],E");
+    ClickOn(*dialog->GetOkButton());
+    Run();
+    EXPECT_EQ(Folders(*window->GetRootNode()), "(Sub(Deep(New folder )))");
+    EXPECT_TRUE(Errors().empty());
+}
 
 // Names are texts in the file, never paths: whatever the user types as a folder's or a
 // preset's name comes back from the file as typed, beside the presets that were there.
@@ -1238,27 +1296,16 @@ TEST_F(PresetCommands, ExportWritesTheFolderAndImportReplacesAFoldersContent)
 // folder of the last OK for both.
 TEST_F(PresetCommands, ExportAndImportTakeTheirFileFromTheFileDialog)
 {
-    // The state files as the product keeps them; the file dialog's is written as it goes, so
-    // that is when the import's question gets its answer queued.
-    static std::function<void()> afterSave;
+    // The state files as the product keeps them.
     struct StateFiles
     {
         StateFiles()
         {
             YControl::SetStateFileHooks(
                 YControl::StateFileHooks{[](YControl* window) { window->LoadStateFile(); },
-                                         [](YControl* window)
-                                         {
-                                             window->SaveStateFile();
-                                             if (afterSave)
-                                                 std::exchange(afterSave, nullptr)();
-                                         }});
+                                         [](YControl* window) { window->SaveStateFile(); }});
         }
-        ~StateFiles()
-        {
-            YControl::SetStateFileHooks(YControl::StateFileHooks{});
-            afterSave = nullptr;
-        }
+        ~StateFiles() { YControl::SetStateFileHooks(YControl::StateFileHooks{}); }
     } stateFiles;
     Write(Sample);
     std::filesystem::create_directories(folder.Path("exports"));
@@ -1274,8 +1321,8 @@ TEST_F(PresetCommands, ExportAndImportTakeTheirFileFromTheFileDialog)
     }
     folder.Write("exports/other.ypresets", PresetsDocument("<preset name=\"O\"/>"));
     ChooseFolder("Deep");
-    afterSave = [this] { Later(Answer(true)); };
-    Press(shown.GetImportButton(), {Pick("Sub folder.ypresets")});
+    // The question comes once the file dialog has ended.
+    Press(shown.GetImportButton(), {Pick("Sub folder.ypresets"), Answer(true)});
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(Outline(*Tree()), "A,[Sub:B,C,[Deep:B,C,[Deep:D]]],E");
     EXPECT_EQ(Folders(*shown.GetRootNode()), "(Sub(Deep(Deep)))");

@@ -30,8 +30,43 @@ protected:
     // offered are kept.
     bool Ask(YXMLItem& preset, int32_t index, std::vector<Answer> answers)
     {
-        return Ask([&] { return YAskPresetNameInDialog(preset, index, &owner); },
-                   std::move(answers));
+        bool named = false;
+        Ask(
+            [&]
+            {
+                YAskPresetNameInDialog(index, &owner,
+                                       [&](const YString& name)
+                                       {
+                                           preset.SetAttribute("name", name);
+                                           named = true;
+                                       });
+                // The call returns with the dialog open.
+                EXPECT_FALSE(named);
+                return false;
+            },
+            std::move(answers));
+        return named;
+    }
+    // A new preset stored as the preset window's Add stores it: the name asked once the
+    // settings are taken; true once the preset was named.
+    bool AskStore(const std::function<bool(YXMLItem&)>& store, YXMLItem& stored,
+                  std::vector<Answer> answers)
+    {
+        bool done = false;
+        Ask(
+            [&]
+            {
+                YStoreNewPreset(store,
+                                [&](YXMLItem& named)
+                                {
+                                    stored.Assign(named);
+                                    done = true;
+                                });
+                EXPECT_FALSE(done) << "the store waited for the name";
+                return false;
+            },
+            std::move(answers));
+        return done;
     }
     bool Ask(const std::function<bool()>& question, std::vector<Answer> answers)
     {
@@ -87,10 +122,11 @@ TEST_F(PresetNaming, TheDialogOffersTheNextNumberAndTakesTheTextAsTyped)
 class DialogPresetGUI : public RecordingPresetGUI
 {
 public:
-    bool AskNewPresetName(YXMLItem& preset, int32_t index, YObject* parent) override
+    void AskNewPresetNameLater(int32_t index, YObject* parent,
+                               std::function<void(const YString& name)> named) override
     {
         asked.push_back(index);
-        return YAskPresetNameInDialog(preset, index, dynamic_cast<YControl*>(parent));
+        YAskPresetNameInDialog(index, dynamic_cast<YControl*>(parent), std::move(named));
     }
 };
 
@@ -137,8 +173,9 @@ TEST_F(PresetNaming, EveryKindNamesANewPresetInTheDialogAndNoneWhenReplacing)
         SCOPED_TRACE(k.kind);
         gui.asked.clear();
         YXMLItem named("preset");
-        EXPECT_TRUE(Ask([&] { return k.functions.storePreset(k.manager, named, 4, &owner, false); },
-                        {{"", true}, {"Mine", true}}));
+        EXPECT_TRUE(AskStore([&](YXMLItem& preset)
+                             { return k.functions.storePreset(k.manager, preset, 4, &owner, false); },
+                             named, {{"", true}, {"Mine", true}}));
         EXPECT_EQ(offered, (std::vector<std::string>{"Preset 5", ""}));
         EXPECT_EQ(Ascii(named.GetAttribute("name", YString())), "Mine");
         EXPECT_GT(named.GetAttributes().Count() + named.GetSubItems().Count(), 1)
@@ -150,8 +187,9 @@ TEST_F(PresetNaming, EveryKindNamesANewPresetInTheDialogAndNoneWhenReplacing)
 
         YXMLItem cancelled("preset");
         EXPECT_FALSE(
-            Ask([&] { return k.functions.storePreset(k.manager, cancelled, 0, &owner, false); },
-                {{"Lost", false}}));
+            AskStore([&](YXMLItem& preset)
+                     { return k.functions.storePreset(k.manager, preset, 0, &owner, false); },
+                     cancelled, {{"Lost", false}}));
         EXPECT_EQ(cancelled.GetAttributes().Count() + cancelled.GetSubItems().Count(), 0);
 
         YXMLItem replaced("preset");

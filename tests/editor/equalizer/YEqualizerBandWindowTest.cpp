@@ -508,13 +508,14 @@ protected:
     BandFileTest() : m_previous(YEqualizerBandClipboard::SetFileChooser(&BandFileTest::Choose)) {}
     ~BandFileTest() override { YEqualizerBandClipboard::SetFileChooser(m_previous); }
 
-    static bool Choose(YControl*, const YString& name, bool save, const YString&,
-                       const YString& description, const YString& extensions, YString& path)
+    static void Choose(YControl*, const YString& name, bool save, const YString&,
+                       const YString& description, const YString& extensions,
+                       std::function<void(const YString& path)> picked)
     {
         asked.push_back(Ascii(name) + (save ? " save " : " load ") + Ascii(description) + " " +
                         Ascii(extensions));
-        path = YString::FromAnsi(chosen.c_str());
-        return !chosen.empty();
+        if (!chosen.empty())
+            picked(YString::FromAnsi(chosen.c_str()));
     }
     // The text of the error box that the call shows; empty when none showed.
     std::string ErrorOf(const std::function<void()>& call)

@@ -543,8 +543,8 @@ TEST_F(YControllerEditorTest, PresetsStoreTheSetUpAndLoadingShowsIt)
     EXPECT_EQ(Ascii(name), "Mine");
 }
 
-// The preset bar's "add" names the new set-up in the dialog until the name is not empty; a
-// cancelled name stores nothing.
+// The preset bar's "add" returns at once and names the new set-up in the dialog until the
+// name is not empty; a cancelled name stores nothing.
 TEST_F(YControllerEditorTest, ANewSetUpIsNamedInTheDialogUntilItHasAName)
 {
     // The real preset GUI for this test only.
@@ -563,8 +563,15 @@ TEST_F(YControllerEditorTest, ANewSetUpIsNamedInTheDialogUntilItHasAName)
                                    {{"", true}, {"Lost", false}}));
     EXPECT_FALSE(YFile::Exists(path)) << "a cancel stores nothing";
 
-    EXPECT_TRUE(AnswerTextDialogs([&] { return window.presets.AddPresetFromMenu(); },
-                                  {{"", true}, {"", true}, {"Live", true}}));
+    // The call returns while the name is asked; the preset is stored once it is given.
+    EXPECT_FALSE(AnswerTextDialogs(
+        [&]
+        {
+            const bool stored = window.presets.AddPresetFromMenu();
+            EXPECT_FALSE(YFile::Exists(path)) << "stored before the name was given";
+            return stored;
+        },
+        {{"", true}, {"", true}, {"Live", true}}));
     EXPECT_EQ(offered, (std::vector<std::string>{"Preset 1", "", ""}));
     YXMLItem tree;
     YList<YXMLItem*> stored;

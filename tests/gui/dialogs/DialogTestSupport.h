@@ -18,6 +18,7 @@
 #include "gui/windowsystem/YWindowSystem.h"
 #include "tests/foundation/TestStrings.h"
 #include "tests/gui/controls/LiveWindowSupport.h"
+#include "tests/gui/controls/ShownModal.h"
 
 // The flat style at one pixel a style unit.
 class UnitStyle : public FlatStyle
@@ -94,6 +95,27 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Runs the command as a click's handler runs it, then the loop; true when the command
+    // returned before any answer. A command that waits for its dialog instead meets the
+    // watchdog inside, which cancels the dialog in front of the window.
+    bool ReturnsBeforeTheAnswer(YControl& window, const std::function<void()>& command)
+    {
+        bool returned = false;
+        bool waited = false;
+        Later(
+            [&]
+            {
+                if (returned)
+                    return;
+                waited = true;
+                if (YWindow* dialog = FindShownModal(&window))
+                    dialog->Close(2);
+            });
+        command();
+        returned = true;
+        Run();
+        return !waited;
+    }
     // The middle of the control on the screen, from its window's place.
     static YPoint ScreenCentre(YControl& control)
     {
@@ -129,8 +151,9 @@ protected:
                       picture);
     }
 
-    // Runs the question, which shows text-entry dialogs, with one answer per dialog shown, in
-    // turn; the texts each dialog offered are kept in offered. Answers the question's answer.
+    // Runs the question, which shows text-entry dialogs, and then the loop, with one answer per
+    // dialog shown, in turn; the texts each dialog offered are kept in offered. Answers the
+    // question's answer.
     bool AnswerTextDialogs(const std::function<bool()>& question,
                            std::vector<TextDialogAnswer> answers)
     {
@@ -160,8 +183,9 @@ protected:
         if (!answers.empty())
             Later(user);
         const bool answered = question();
-        EXPECT_EQ(next, answers.size());
+        // A question that returned at once is answered by the loop.
         Run();
+        EXPECT_EQ(next, answers.size());
         return answered;
     }
 

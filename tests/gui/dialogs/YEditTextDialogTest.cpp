@@ -79,14 +79,21 @@ TEST_F(TextEntry, TheModalDialogReturnsTheTypedTextOnlyOnOk)
                 }
             });
         YString text("Old name");
-        const bool answer = YEditTextDialog::ExecuteModal(
-            YContent::FromText(YString::FromAnsi(c.prompt), 24), text, true, &owner, YString(),
-            &YCharFilter::AllFilter::Instance, false);
+        bool answer = false;
+        YEditTextDialog::Execute(YContent::FromText(YString::FromAnsi(c.prompt), 24), text, true,
+                                 &owner, YString(), &YCharFilter::AllFilter::Instance, false,
+                                 [&](const YString& entered)
+                                 {
+                                     answer = true;
+                                     text = entered;
+                                 });
+        // The call returned before the user answered; the loop brings the answer.
+        EXPECT_FALSE(answer);
+        Run();
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(Ascii(text), c.text);
         EXPECT_EQ(hadInfo, *c.prompt != 0);
         EXPECT_TRUE(selectedAll);
-        Run();
     }
 }
 
@@ -110,9 +117,16 @@ TEST_F(TextEntry, APasswordEditorShowsCirclesAndReturnsTheRealText)
             Key(ywin::VK_RETURN, false);
         });
     YString text;
-    EXPECT_TRUE(YEditTextDialog::ExecuteModal(YContent::FromText(YString("Password"), 24), text,
-                                              true, &owner, YString(),
-                                              &YCharFilter::AllFilter::Instance, true));
+    bool confirmed = false;
+    YEditTextDialog::Execute(YContent::FromText(YString("Password"), 24), YString(), true, &owner,
+                             YString(), &YCharFilter::AllFilter::Instance, true,
+                             [&](const YString& entered)
+                             {
+                                 confirmed = true;
+                                 text = entered;
+                             });
+    Run();
+    EXPECT_TRUE(confirmed);
     EXPECT_EQ(shown, YEditTextDialog::PasswordChar);
     EXPECT_EQ(Ascii(text), "secret");
 }

@@ -69,14 +69,15 @@ struct Shown
     static inline std::vector<std::string> seen;
     static inline std::deque<bool> answers;
 
-    static bool Confirm(YControl*, const YString& question)
+    static void Confirm(YControl*, const YString& question, std::function<void()> yes)
     {
         seen.push_back("question: " + Text(question));
         if (answers.empty())
-            return false;
-        const bool yes = answers.front();
+            return;
+        const bool answer = answers.front();
         answers.pop_front();
-        return yes;
+        if (answer)
+            yes();
     }
     static void Error(YControl*, const YString& message)
     {
@@ -622,7 +623,9 @@ TEST_F(FileDialogTest, TheDocumentationCommandAsksForAPageInTheDocumentsFolder)
                 TypeInto(*shown->GetFileNameEdit(), "manual");
                 ClickOn(ok ? *shown->GetOkButton() : *shown->GetCancelButton(), false);
             });
-        const YString path = YFileDialog::AskDocumentationPath(&owner);
+        YString path;
+        YFileDialog::AskDocumentationPath(&owner, [&](const YString& chosen) { path = chosen; });
+        Run();
         EXPECT_EQ(asked, "Generate documentation in " + folder.Path("home/Documents"));
         EXPECT_EQ(Text(path), ok ? folder.Path("home/Documents/manual.htm") : "");
     }
@@ -632,17 +635,17 @@ TEST_F(FileDialogTest, TheDocumentationCommandAsksForAPageInTheDocumentsFolder)
 // the answers are taken in turn.
 struct RealQuestion
 {
-    static inline bool (*standard)(YControl*, const YString&) = nullptr;
+    static inline void (*standard)(YControl*, const YString&, std::function<void()>) = nullptr;
     static inline std::deque<int32_t> answers;
     static inline std::vector<std::string> seen;
     static inline DialogTest* test = nullptr;
     static inline std::function<void()> answer;
 
-    static bool Ask(YControl* owner, const YString& question)
+    static void Ask(YControl* owner, const YString& question, std::function<void()> yes)
     {
         seen.push_back("question: " + Text(question));
         test->Later(answer);
-        return standard(owner, question);
+        standard(owner, question, std::move(yes));
     }
 };
 
@@ -706,9 +709,15 @@ TEST_F(FileDialogTest, SavingOntoAFileAsksAndOnlyYesLetsTheCallerRewriteIt)
             save();
         });
     YString path;
-    if (YFileDialog::Ask(&owner, Y("OverwriteDialog"), true, Y("Save preset"), Y("Presets"),
-                         Y("ypresets"), Y(folder.Path("e")), path))
-        folder.Write("e/Live.ypresets", "new");
+    YFileDialog::Ask(&owner, Y("OverwriteDialog"), true, Y("Save preset"), Y("Presets"),
+                     Y("ypresets"), Y(folder.Path("e")),
+                     [&](const YString& chosen)
+                     {
+                         path = chosen;
+                         folder.Write("e/Live.ypresets", "new");
+                     });
+    // The call returned with the dialog open: nothing was chosen yet.
+    EXPECT_TRUE(path.IsEmpty());
     Run();
     owner.SetStyle(&unit);
 

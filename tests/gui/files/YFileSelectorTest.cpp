@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "gui/files/YDirectoryTreeControl.h"
 #include "gui/files/YFileCommandDialogs.h"
 #include "gui/files/YFileSelector.h"
+#include "gui/images/YBitmap.h"
 #include "gui/lists/YFileListBox.h"
 #include "gui/menus/YMenu.h"
 #include "gui/styles/YTexturedStyle.h"
@@ -130,20 +132,21 @@ struct ScriptedDialogs
         answer.message = Text(message);
         return &answer;
     }
-    static bool EnterText(YControl*, const YString& message, YString& text)
+    static void EnterText(YControl*, const YString& message, const YString& text,
+                          std::function<void(const YString& entered)> entered)
     {
         Answer* answer = Take(Answer::Text, message);
         if (answer == nullptr)
-            return false;
+            return;
         answer->start = Text(text);
         if (answer->accept)
-            text = Y(answer->typed);
-        return answer->accept;
+            entered(Y(answer->typed));
     }
-    static bool Confirm(YControl*, const YString& question)
+    static void Confirm(YControl*, const YString& question, std::function<void()> yes)
     {
         Answer* answer = Take(Answer::Question, question);
-        return answer != nullptr && answer->accept;
+        if (answer != nullptr && answer->accept)
+            yes();
     }
     static void ShowError(YControl*, const YString& message) { Take(Answer::Error, message); }
 };
@@ -763,6 +766,68 @@ TEST_F(FileSelectorTest, TheFileCommandsKeepTheExtensionTheOrderAndTheFilesOnFai
         ClickButton(List(), button);
     }
     EXPECT_EQ(system->GetForegroundControl(), &window);
+}
+
+// The commands in the real dialogs, as a user meets them: the command returns with its dialog
+// open and the disk as it was; the user's answer, typed and clicked afterwards, then acts. A
+// command that waited for the answer instead is found by the watchdog, which cancels it.
+TEST_F(FileSelectorTest, TheFileCommandsReturnWithTheirDialogOpenAndTheAnswerActsAfterwards)
+{
+    YFileCommandDialogs::Reset();
+    YFileSelector& s = Make();
+    const auto exists = [&](const char* path)
+    { return std::filesystem::exists(folder.Path(path)); };
+    const auto returnsAtOnce = [&](const std::function<void()>& command)
+    { return ReturnsBeforeTheAnswer(window, command); };
+
+    // Rename: the text entry offers the name; the file keeps it until OK. The dialog shows in
+    // the installed style, for the picture.
+    s.SetPath(Y("e"), Y("f1.txt"));
+    Drain();
+    YTexturedStyle textured;
+    ASSERT_TRUE(LoadInstalledStyle(textured));
+    std::optional<LentStyle> lent(std::in_place, window, textured);
+    ASSERT_TRUE(returnsAtOnce([&] { List().OnRenameFile(YOnClickParams{}); }));
+    auto* entry = dynamic_cast<YEditTextDialog*>(FindShownModal(&window));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(Text(entry->GetEditor()->GetText()), "f1.txt");
+    EXPECT_TRUE(exists("e/f1.txt"));
+    Key(ywin::VK_BACK);
+    for (char c : std::string("renamed.txt"))
+        backend->Char(static_cast<char16_t>(c));
+    Run();
+    YBitmap shot;
+    ShotOfForeground(shot);
+    WriteArtefact(shot, "file-command-rename-open-after-the-click.png");
+    ClickOn(*entry->GetOkButton());
+    Run();
+    lent.reset();
+    EXPECT_FALSE(exists("e/f1.txt"));
+    EXPECT_TRUE(exists("e/renamed.txt"));
+    EXPECT_EQ(Text(List().GetSelectedName()), "renamed.txt");
+
+    // Delete a folder: the question's No keeps it, and only Yes deletes it.
+    for (const int32_t answer : {YMessageDialogWindow::ResultNo, YMessageDialogWindow::ResultYes})
+    {
+        SCOPED_TRACE(answer == YMessageDialogWindow::ResultYes ? "Yes" : "No");
+        s.SetPath(Y("a/b"), YString());
+        Drain();
+        ASSERT_TRUE(returnsAtOnce([&] { Tree().OnDeleteDirectory(YOnClickParams{}); }));
+        auto* box = dynamic_cast<YMessageDialogWindow*>(FindShownModal(&window));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(exists("a/b"));
+        YControl* button = nullptr;
+        for (int32_t i = 0; i < box->GetButtonCount(); ++i)
+            if (box->GetButton(i)->GetModalValue() == answer)
+                button = box->GetButton(i);
+        ASSERT_NE(button, nullptr);
+        // The box goes with its end.
+        ClickOn(*button);
+        Run();
+        EXPECT_EQ(FindShownModal(&window), nullptr);
+        EXPECT_EQ(exists("a/b"), answer != YMessageDialogWindow::ResultYes);
+        EXPECT_TRUE(exists("a/c"));
+    }
 }
 
 TEST_F(FileSelectorTest, TheLoaderBuildsSelectorsAndTheTexturedSelectorIsDrawn)

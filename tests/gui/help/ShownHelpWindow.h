@@ -33,8 +33,7 @@ inline int32_t DocumentItems(const std::string& text)
     return document.GetItemCount();
 }
 
-// Reads the help window from inside its own loop once it is in front (the posted calls run
-// there), leaves its picture as the named artefact and ends it with its OK button, as a user
+// Reads the help window once it is in front (from the posted calls), leaves its picture as the named artefact and ends it with its OK button, as a user
 // does. Post it before the press that brings the help up; it looks again on each of the
 // following runs of the posted calls, up to that many times.
 inline void ReadHelpWhenShown(WindowSystemTest& test, ShownHelpWindow& seen, std::string picture,
@@ -63,12 +62,15 @@ inline void ReadHelpWhenShown(WindowSystemTest& test, ShownHelpWindow& seen, std
             test.backend->Advance(1000);
             test.backend->MouseMove(
                 YPoint{origin.x + at.x + size.width / 2, origin.y + at.y + size.height / 2});
+            const YLivenessToken alive = window->GetLivenessToken();
             test.backend->ButtonDown(ywin::Button::Left);
             test.backend->ButtonUp(ywin::Button::Left);
             while (test.system->ProcessMessages() > 0)
             {
             }
-            test.EndLoopLeftRunning(*window);
+            // A window that ended may have gone already.
+            if (alive.IsAlive())
+                test.EndLoopLeftRunning(*window);
         });
 }
 

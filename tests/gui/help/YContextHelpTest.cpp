@@ -201,6 +201,7 @@ TEST_F(ContextHelp, WithoutAnythingToShowF1IsSilentAndTheHelpButtonSaysSorry)
     Seen sorry;
     EndHelpWith(sorry, nullptr);
     kindOnly.ShowContextHelp(1, &kindOnly);
+    Run();
     ASSERT_TRUE(sorry.shown);
     EXPECT_EQ(sorry.row, (std::vector<std::string>{"okbutton"}));
     EXPECT_EQ(sorry.plainText, "Sorry, no help is defined for this control.");
@@ -249,6 +250,9 @@ TEST_F(ContextHelp, ViewInWebBrowserWritesTheManualAndOpensIt)
         Seen seen;
         EndHelpWith(seen, "Generate");
         named.ShowContextHelp(0, &named);
+        // The call returned with the help open: nothing is generated before the click.
+        EXPECT_TRUE(launched().empty());
+        Run();
         ASSERT_TRUE(seen.shown);
         const std::string file = MakerFolder() + "/Documentations/" + c.file;
         EXPECT_TRUE(std::filesystem::exists(file));
@@ -265,6 +269,7 @@ TEST_F(ContextHelp, ABrokenHelpTextStillOpensTheWindow)
     Seen seen;
     EndHelpWith(seen, nullptr);
     other.ShowContextHelp(0, &other);
+    Run();
     EXPECT_TRUE(seen.shown);
 }
 } // namespace

@@ -56,10 +56,10 @@ protected:
         static YString path;
         return path;
     }
-    static YString AskPath(YControl* window)
+    static void AskPath(YControl* window, std::function<void(const YString& path)> chosen)
     {
         asked() = window;
-        return answer();
+        chosen(answer());
     }
     void Hold(std::initializer_list<uint32_t> keys)
     {

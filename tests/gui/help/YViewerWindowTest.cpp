@@ -77,10 +77,10 @@ protected:
         static int count = 0;
         return count;
     }
-    static YString AskPath(YControl*)
+    static void AskPath(YControl*, std::function<void(const YString& path)> chosen)
     {
         ++asked();
-        return YString();
+        chosen(YString());
     }
 
     // The foreground help window, or null.
@@ -526,12 +526,15 @@ TEST_F(HelpWindowUse, TheHelpEndsWhenTheEditorCloses)
             [&](YViewerWindow& window)
             {
                 shown = true;
+                const YLivenessToken alive = window.GetLivenessToken();
                 if (c.deleted)
                     closing.reset();
                 else
                     closing->CloseWindow();
-                // A help window whose loop outlives its editor would hold the request forever.
-                EndLoopLeftRunning(window);
+                // A help window that outlives its editor would hold the request forever (one
+                // that ended may have gone already).
+                if (alive.IsAlive())
+                    EndLoopLeftRunning(window);
             });
         backend->KeyDown(ywin::VK_F1);
         Run();
@@ -581,6 +584,7 @@ TEST_F(HelpWindowUse, TheHelpComesBackWithTheEditorShownAgainAndStillEnds)
             [&](YViewerWindow& window)
             {
                 seen.shown = true;
+                const YLivenessToken alive = window.GetLivenessToken();
                 editor.HideWindow();
                 Settle();
                 seen.hiddenWithTheEditor = !window.IsVisible();
@@ -608,7 +612,9 @@ TEST_F(HelpWindowUse, TheHelpComesBackWithTheEditorShownAgainAndStillEnds)
                 {
                     editor.CloseWindow();
                 }
-                EndLoopLeftRunning(window);
+                // One that ended may have gone already.
+                if (alive.IsAlive())
+                    EndLoopLeftRunning(window);
             });
         editor.ShowContextHelp(0, &editor);
         Run();

@@ -1069,11 +1069,8 @@ TEST_F(AdvancedWindowTest, TheCustomSamplePanelWaitsForTheSampleItsLoadSampleBut
     static std::string picked;
     picked = WriteWav("picked.wav", samples);
     const auto chooser = YSignalGeneratorEditorAdvanced::SetAudioFileChooser(
-        [](YControl*, YString& path)
-        {
-            path = YString::FromAnsi(picked.c_str());
-            return true;
-        });
+        [](YControl*, std::function<void(const YString& path)> chosen)
+        { chosen(YString::FromAnsi(picked.c_str())); });
     const YPoint at = shownLoad->GetScreenOrigin();
     const YSize size = shownLoad->GetCurrentSize();
     Click(YPoint{at.x + size.width / 2, at.y + size.height / 2});
@@ -1364,11 +1361,8 @@ TEST_F(HarmonicsGeneratorTest, LoadFileAnalysesTheSampleAndThePositionLineMovesT
     static std::string chosen;
     chosen = WriteTone();
     const auto previous = YSignalGeneratorEditorHarmonicsGenerator::SetAudioFileChooser(
-        [](YControl*, YString& path)
-        {
-            path = YString::FromAnsi(chosen.c_str());
-            return true;
-        });
+        [](YControl*, std::function<void(const YString& path)> picked)
+        { picked(YString::FromAnsi(chosen.c_str())); });
     YSignalGeneratorEditorHarmonicsGenerator& window = OpenGenerator();
     ClickInWindow(*window.GetFileButton());
     EXPECT_EQ(Ascii(generator.SampleFilePath), chosen);

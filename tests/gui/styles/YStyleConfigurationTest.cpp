@@ -363,7 +363,8 @@ TEST_F(YStyleConfigurationTest, DefinitionsSaveAndLoadThroughTheFileDialogAndFai
     textured.failSave = true;
     ShownErrors::seen.clear();
     Later([&] { ChooseInFileDialog("mine"); });
-    YFileCommandDialogs::Current().confirm = [](YControl*, const YString&) { return true; };
+    YFileCommandDialogs::Current().confirm = [](YControl*, const YString&,
+                                                std::function<void()> yes) { yes(); };
     window.SaveDefinitionFile(YOnClickParams{});
     Run();
     textured.failSave = false;
