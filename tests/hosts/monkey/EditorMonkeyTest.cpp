@@ -330,20 +330,23 @@ protected:
     }
     void Arm()
     {
-        if (!m_guardPending)
-        {
-            m_guardPending = true;
-            Later([this] { Guard(); });
-        }
+        PostGuard();
         // A message for the loop to wake to; its dispatch runs the posted calls.
         system->SendForceExecuteEvents();
+    }
+    // One guard waits at a time: two would each see the other pending and post another, for
+    // ever, so that the posted calls never drain.
+    void PostGuard()
+    {
+        if (!m_guardPending.exchange(true))
+            Later([this] { Guard(); });
     }
     // From the watchdog's thread, when the GUI thread has waited for seconds: a modal loop
     // that a posted call opened after the guard had looked may wait for input.
     void Kick()
     {
         ++m_kicks;
-        Later([this] { Guard(); });
+        PostGuard();
         system->SendForceExecuteEvents();
     }
     void Guard()
