@@ -4,6 +4,7 @@
 #include <chrono>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "foundation/YDebugLog.h"
@@ -20,9 +21,26 @@ std::atomic<std::thread::id> g_guiThread{std::thread::id()};
 std::atomic<bool> g_takingTurns{false};
 std::atomic<bool> g_anyHanded{false};
 
+// Tries the lock until the timeout ends, a millisecond apart. A timed mutex would wait
+// without polling, but its timed lock goes through pthread_mutex_clocklock, which the
+// thread sanitizer of this toolchain does not see, so that every later unlock looks wrong.
+bool TryLockFor(std::mutex& mutex, uint32_t timeout)
+{
+    if (mutex.try_lock())
+        return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (mutex.try_lock())
+            return true;
+    }
+    return false;
+}
+
 struct GuiLock
 {
-    std::timed_mutex mutex;
+    std::mutex mutex;
     // The holder's only.
     int32_t depth = 0;
     std::mutex handedLock;
@@ -76,8 +94,7 @@ YGuiLocker::YGuiLocker(uint32_t timeout)
         m_held = true;
         return;
     }
-    m_held = timeout == 0 ? lock.mutex.try_lock()
-                          : lock.mutex.try_lock_for(std::chrono::milliseconds(timeout));
+    m_held = TryLockFor(lock.mutex, timeout);
     if (!m_held)
         return;
     BecomeHolder(lock, self);
