@@ -27,6 +27,23 @@ if(VELLUMBRA_TSAN)
   target_compile_options(vellumbra_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
   target_link_options(vellumbra_flags INTERFACE -fsanitize=thread)
 endif()
+# A build tree holds dozens of test programs that each link most of the libraries. Their debug
+# sections go compressed (debuggers and the sanitizers' symbolizer read them so), and programs
+# pack their relative relocations, which the C library reads from 2.36 on. The plug-in library
+# keeps plain ones, so that it loads on older systems, but in a sanitizer build, which is never
+# installed and whose library is half a gigabyte.
+target_compile_options(vellumbra_flags INTERFACE -gz)
+target_link_options(vellumbra_flags INTERFACE -gz)
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" VELLUMBRA_LINKER_PACKS_RELOCATIONS)
+if(VELLUMBRA_LINKER_PACKS_RELOCATIONS)
+  if(VELLUMBRA_SANITIZE OR VELLUMBRA_TSAN)
+    target_link_options(vellumbra_flags INTERFACE LINKER:-z,pack-relative-relocs)
+  else()
+    target_link_options(vellumbra_flags INTERFACE
+      $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:-z,pack-relative-relocs>)
+  endif()
+endif()
 find_package(Threads REQUIRED)
 target_link_libraries(vellumbra_flags INTERFACE Threads::Threads)
 

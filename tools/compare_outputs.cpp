@@ -501,7 +501,7 @@ Options Parse(int argc, char** argv)
     return options;
 }
 
-// A folder of the run's own: the copies of the libraries and the home both sides run in.
+// A folder of the run's own: the home both sides run in, and a copy of a library named twice.
 class Scratch
 {
 public:
@@ -567,8 +567,13 @@ int Compare(const Options& options)
         return 0;
     }
     Scratch scratch;
-    const VstPluginMainProc a = LoadEntry(scratch.Copy(options.a, "a"));
-    const VstPluginMainProc b = LoadEntry(scratch.Copy(options.b, "b"));
+    // The loader hands out a loaded file again, so a side that names the same file as the other
+    // runs from a copy (a sanitizer build's library is half a gigabyte: only then).
+    const VstPluginMainProc a = LoadEntry(std::filesystem::absolute(options.a).string());
+    const VstPluginMainProc b =
+        LoadEntry(std::filesystem::equivalent(options.a, options.b)
+                      ? scratch.Copy(options.b, "b")
+                      : std::filesystem::absolute(options.b).string());
     // Both sides load the same bytes: A's fresh state with the session's edits.
     const std::string fresh = FreshState(a);
     int ran = 0, different = 0;
