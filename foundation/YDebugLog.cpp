@@ -1,6 +1,7 @@
 #include "foundation/YDebugLog.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "foundation/YFormat.h"
 
@@ -23,6 +24,14 @@ void YDebugLog(const YString& text)
 YDebugLogHook YSetDebugLogHook(YDebugLogHook hook)
 {
     return g_hook.exchange(hook != nullptr ? hook : &Discard, std::memory_order_acq_rel);
+}
+
+void YLogForUser(const YString& text)
+{
+    YDebugLog(text);
+    const YSharedMemoryBlock bytes = text.ToUTF8Buffer(true);
+    std::fprintf(stderr, "%s\n", static_cast<const char*>(bytes.GetData()));
+    std::fflush(stderr);
 }
 
 void YDebugLogSystemException(const char* description, const YString& where)

@@ -13,6 +13,11 @@ void YDebugLog(const YString& text);
 // Installs a hook (null restores the one that discards) and returns the previous one.
 YDebugLogHook YSetDebugLogHook(YDebugLogHook hook);
 
+// A failure the user should hear of where no window can say it (a setting that could not be
+// kept, a style passed over): the debug log's hook hears it, and the host's standard error,
+// where a plug-in's messages are read on Linux, shows it as one line.
+void YLogForUser(const YString& text);
+
 // Reports an exception other than YException caught at such a boundary:
 // "SYSTEM EXCEPTION! " with the exception's description, followed by the boundary's name.
 void YDebugLogSystemException(const char* description, const YString& where);

@@ -218,11 +218,11 @@ bool YConfiguration::EnsurePluginFlag(const YString& name, bool absent)
         // the read or the write failed. Every editor asks again: the user hears of it once.
         static std::atomic<bool> reported{false};
         if (!reported.exchange(true))
-            YDebugLog(YFormat("The plug-in configuration could not be kept ({0}); \"{1}\" "
-                              "stays at its default.")
-                          .Arg(failure.GetMessage())
-                          .Arg(name)
-                          .ToString());
+            YLogForUser(YFormat("The plug-in configuration could not be kept ({0}); \"{1}\" "
+                                "stays at its default.")
+                            .Arg(failure.GetMessage())
+                            .Arg(name)
+                            .ToString());
     }
     return on;
 }

@@ -19,7 +19,8 @@ YString StylePath(const YString& folder, const YString& name)
 
 bool SameName(const YString& a, const YString& b)
 {
-    return a.Length() == b.Length() && YStringConversion::CompareNoCase(a, 0, b, 0, a.Length()) == 0;
+    return a.Length() == b.Length() &&
+           YStringConversion::CompareNoCase(a, 0, b, 0, a.Length()) == 0;
 }
 
 // The names (without the extension) of the style files in the folder. A name that is no plain
@@ -42,10 +43,10 @@ void ListStyleFiles(const YString& folder, YStringList& names)
 // What the user's log says of a style passed over: the file (or "built-in") and why.
 void LogSkipped(const YString& file, const YException& failure)
 {
-    YDebugLog(YFormat("The style \"{0}\" is skipped: {1}")
-                  .Arg(file)
-                  .Arg(failure.GetMessage())
-                  .ToString());
+    YLogForUser(YFormat("The style \"{0}\" is skipped: {1}")
+                    .Arg(file)
+                    .Arg(failure.GetMessage())
+                    .ToString());
 }
 } // namespace
 
@@ -141,9 +142,8 @@ void YTexturedStyle::LoadSettings(YXMLItem& settings)
     if (wanted.IsEmpty() || !YFile::IsSafeFileName(wanted))
         wanted = m_defaultStyleName;
     const YStringList folders = GetStyleFolders();
-    bool loaded = LoadNamedStyle(folders, wanted) ||
-                  (!SameName(wanted, m_defaultStyleName) &&
-                   LoadNamedStyle(folders, m_defaultStyleName));
+    bool loaded = LoadNamedStyle(folders, wanted) || (!SameName(wanted, m_defaultStyleName) &&
+                                                      LoadNamedStyle(folders, m_defaultStyleName));
     if (!loaded)
     {
         try

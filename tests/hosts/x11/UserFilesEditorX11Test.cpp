@@ -67,11 +67,12 @@ struct Folders
 // How the probe of one variant went.
 struct ProbeRun
 {
-    std::string output;   // what the probe printed
-    std::string stopped;  // why the watchdog ended it; empty when it ended by itself
-    int exitCode = -1;    // its exit code when it ended by itself
-    int64_t read = 0;     // the most bytes it was seen to have read
-    int64_t memory = 0;   // the most resident memory it was seen to hold
+    std::string output;  // what the probe printed
+    std::string errors;  // what it wrote to its standard error, the host's log
+    std::string stopped; // why the watchdog ended it; empty when it ended by itself
+    int exitCode = -1;   // its exit code when it ended by itself
+    int64_t read = 0;    // the most bytes it was seen to have read
+    int64_t memory = 0;  // the most resident memory it was seen to hold
 };
 
 // A number the process's file in /proc gives after the key; 0 once the process is gone.
@@ -104,6 +105,14 @@ struct ProbeOptions
     bool unprivileged = false; // runs as an ordinary user
     bool fullDisk = false;     // no file may grow past a few bytes
 };
+
+// Appends what the pipe holds now; the pipe does not block.
+void Drain(int pipe, std::string& text)
+{
+    char buffer[512];
+    for (ssize_t got; (got = read(pipe, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
+}
 
 // Runs the probe with the folders as home and shared data folder.
 ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions options)
@@ -142,31 +151,44 @@ ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions
     tiny.rlim_cur = 64;
 
     int output[2];
+    int errors[2];
     if (pipe2(output, O_CLOEXEC) != 0)
-        return ProbeRun{"", "no pipe", -1, 0, 0};
+        return ProbeRun{"", "", "no pipe", -1, 0, 0};
+    if (pipe2(errors, O_CLOEXEC) != 0)
+    {
+        close(output[0]);
+        close(output[1]);
+        return ProbeRun{"", "", "no pipe", -1, 0, 0};
+    }
     const pid_t pid = fork();
     if (pid == 0)
     {
         dup2(output[1], STDOUT_FILENO);
+        dup2(errors[1], STDERR_FILENO);
         if (options.fullDisk)
         {
             signal(SIGXFSZ, SIG_IGN);
             setrlimit(RLIMIT_FSIZE, &tiny);
         }
-        if (drop && (setgroups(0, nullptr) != 0 || setgid(Unprivileged) != 0 ||
-                     setuid(Unprivileged) != 0))
+        if (drop &&
+            (setgroups(0, nullptr) != 0 || setgid(Unprivileged) != 0 || setuid(Unprivileged) != 0))
             _exit(3);
         execve(program.c_str(), arguments, environment.data());
         _exit(4);
     }
     close(output[1]);
+    close(errors[1]);
     ProbeRun run;
     if (pid < 0)
     {
         close(output[0]);
+        close(errors[0]);
         run.stopped = "no child";
         return run;
     }
+    // Both pipes are read while the probe runs, so that it never waits on a full one.
+    fcntl(output[0], F_SETFL, O_NONBLOCK);
+    fcntl(errors[0], F_SETFL, O_NONBLOCK);
     const Clock::time_point deadline = Clock::now() + Deadline;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0)
@@ -183,12 +205,14 @@ ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions
             waitpid(pid, &status, 0);
             break;
         }
+        Drain(output[0], run.output);
+        Drain(errors[0], run.errors);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    char buffer[512];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<size_t>(got));
+    Drain(output[0], run.output);
+    Drain(errors[0], run.errors);
     close(output[0]);
+    close(errors[0]);
     if (run.stopped.empty())
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
@@ -200,10 +224,21 @@ struct Variant
     const char* name;
     std::function<void(const Folders&)> place;
     ProbeOptions options;
+    bool logs = false; // the host's log tells the user once of what the editor passed over
 };
 
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 // The editor opens for every variant: the host got a rectangle of a real size and a window.
-void ExpectTheEditorOpensForEach(const std::vector<Variant>& variants)
+// With a watched text, the host's log holds it once where the variant logs, else not at all.
+void ExpectTheEditorOpensForEach(const std::vector<Variant>& variants,
+                                 const char* watched = nullptr)
 {
     for (const Variant& variant : variants)
     {
@@ -225,6 +260,10 @@ void ExpectTheEditorOpensForEach(const std::vector<Variant>& variants)
         EXPECT_GE(height, 200);
         EXPECT_NE(opened, 0) << "effEditOpen refused";
         EXPECT_LT(run.memory, MemoryBound);
+        if (watched != nullptr)
+        {
+            EXPECT_EQ(Occurrences(run.errors, watched), variant.logs ? 1u : 0u) << run.errors;
+        }
         std::printf("%-48s read %8lld kB, peak %6lld MB\n", variant.name,
                     static_cast<long long>(run.read >> 10),
                     static_cast<long long>(run.memory >> 20));
@@ -294,21 +333,24 @@ TEST_F(UserFilesEditor, APluginConfigurationThatCannotBeReadOrWrittenLeavesTheEd
              InstallStyle(folders);
              Fifo(configuration(folders));
          },
-         {}},
+         {},
+         true},
         {"a folder",
          [&](const Folders& folders)
          {
              InstallStyle(folders);
              fs::create_directories(configuration(folders));
          },
-         {}},
+         {},
+         true},
         {"a link to /dev/zero",
          [&](const Folders& folders)
          {
              InstallStyle(folders);
              fs::create_symlink("/dev/zero", configuration(folders));
          },
-         {}},
+         {},
+         true},
         {"unreadable",
          [&](const Folders& folders)
          {
@@ -316,16 +358,17 @@ TEST_F(UserFilesEditor, APluginConfigurationThatCannotBeReadOrWrittenLeavesTheEd
              Write(configuration(folders), held);
              fs::permissions(configuration(folders), fs::perms::none);
          },
-         {true, false}},
+         {true, false},
+         true},
         {"over a mebibyte",
          [&](const Folders& folders)
          {
              InstallStyle(folders);
-             Write(configuration(folders),
-                   "<Configuration OnlinePresetExchange=\"0\">" + std::string(3 << 19, ' ') +
-                       "</Configuration>");
+             Write(configuration(folders), "<Configuration OnlinePresetExchange=\"0\">" +
+                                               std::string(3 << 19, ' ') + "</Configuration>");
          },
-         {}},
+         {},
+         true},
         {"in a read-only data folder",
          [&](const Folders& folders)
          {
@@ -342,7 +385,8 @@ TEST_F(UserFilesEditor, APluginConfigurationThatCannotBeReadOrWrittenLeavesTheEd
              for (const std::string& path : {folders.own, folders.user})
                  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
          },
-         {true, false}},
+         {true, false},
+         true},
         {"holding the setting, on a full disk",
          [&](const Folders& folders)
          {
@@ -351,49 +395,63 @@ TEST_F(UserFilesEditor, APluginConfigurationThatCannotBeReadOrWrittenLeavesTheEd
          },
          {false, true}},
     };
-    ExpectTheEditorOpensForEach(variants);
+    ExpectTheEditorOpensForEach(variants, "The plug-in configuration could not be kept");
 }
 
 TEST_F(UserFilesEditor, StyleFilesThatFailToLoadArePassedOverAndTheBuiltInStyleEndsTheSearch)
 {
     const std::string built = ReadWhole(std::string(VELLUMBRA_STYLE_DIR) + "/Default.yrf");
     ASSERT_GT(built.size(), 1000u);
-    const auto shared = [](const Folders& folders) { return folders.sharedStyles + "/Default.yrf"; };
+    const auto shared = [](const Folders& folders)
+    { return folders.sharedStyles + "/Default.yrf"; };
     const auto cut = [&](size_t length)
-    { return [&, length](const Folders& folders) { Write(shared(folders), built.substr(0, length)); }; };
+    {
+        return [&, length](const Folders& folders)
+        { Write(shared(folders), built.substr(0, length)); };
+    };
     std::string changed = built;
     changed[20] = static_cast<char>(changed[20] ^ 0x5A); // inside the packed description
     const auto styleCfg = [](const Folders& folders, const char* style)
     {
         Write(folders.own + "/Style.cfg",
-              std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<StyleConfiguration Style=\"") +
+              std::string(
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<StyleConfiguration Style=\"") +
                   style + "\" ResizeX=\"1.2\"/>\n");
     };
     const std::vector<Variant> variants = {
         {"no style file anywhere", [](const Folders&) {}, {}},
-        {"an empty Default.yrf", cut(0), {}},
-        {"Default.yrf cut in its header", cut(6), {}},
-        {"Default.yrf cut after its header", cut(12), {}},
-        {"Default.yrf cut in its description", cut(200), {}},
-        {"Default.yrf cut in half", cut(built.size() / 2), {}},
-        {"Default.yrf cut short of its end", cut(built.size() - 100), {}},
-        {"Default.yrf without its last byte", cut(built.size() - 1), {}},
+        {"an empty Default.yrf", cut(0), {}, true},
+        {"Default.yrf cut in its header", cut(6), {}, true},
+        {"Default.yrf cut after its header", cut(12), {}, true},
+        {"Default.yrf cut in its description", cut(200), {}, true},
+        {"Default.yrf cut in half", cut(built.size() / 2), {}, true},
+        {"Default.yrf cut short of its end", cut(built.size() - 100), {}, true},
+        {"Default.yrf without its last byte", cut(built.size() - 1), {}, true},
         {"Default.yrf with one byte changed",
-         [&](const Folders& folders) { Write(shared(folders), changed); }, {}},
+         [&](const Folders& folders) { Write(shared(folders), changed); },
+         {},
+         true},
         {"Default.yrf a folder",
-         [&](const Folders& folders) { fs::create_directories(shared(folders)); }, {}},
-        {"Default.yrf a named pipe", [&](const Folders& folders) { Fifo(shared(folders)); }, {}},
+         [&](const Folders& folders) { fs::create_directories(shared(folders)); },
+         {},
+         true},
+        {"Default.yrf a named pipe",
+         [&](const Folders& folders) { Fifo(shared(folders)); },
+         {},
+         true},
         {"Default.yrf a dangling link",
          [&](const Folders& folders)
          { fs::create_symlink(folders.shared + "/nowhere.yrf", shared(folders)); },
-         {}},
+         {},
+         true},
         {"Default.yrf unreadable",
          [&](const Folders& folders)
          {
              InstallStyle(folders);
              fs::permissions(shared(folders), fs::perms::none);
          },
-         {true, false}},
+         {true, false},
+         true},
         {"a cut Mine.yrf in the user's style folder",
          [&](const Folders& folders)
          {
@@ -408,16 +466,18 @@ TEST_F(UserFilesEditor, StyleFilesThatFailToLoadArePassedOverAndTheBuiltInStyleE
              Write(folders.user + "/YTexturedStyles/Mine.yrf", built.substr(0, 300));
              styleCfg(folders, "Mine");
          },
-         {}},
+         {},
+         true},
         {"Style.cfg naming a cut Default.yrf",
          [&](const Folders& folders)
          {
              Write(shared(folders), built.substr(0, 300));
              styleCfg(folders, "Default");
          },
-         {}},
+         {},
+         true},
     };
-    ExpectTheEditorOpensForEach(variants);
+    ExpectTheEditorOpensForEach(variants, "is skipped:");
 }
 
 // Each file of a gibibyte of zero bytes (taking no room on the disk), or a style file whose
@@ -438,9 +498,11 @@ TEST_F(UserFilesEditor, HugeFilesInTheUsersAndTheSharedFoldersAreRefusedUnread)
     const std::vector<Variant> variants = {
         {"Style.cfg", huge([](const Folders& f) { return f.own + "/Style.cfg"; }), {}},
         {"the editor's window state",
-         huge([](const Folders& f) { return f.own + "/Vellumbra.winstate"; }), {}},
+         huge([](const Folders& f) { return f.own + "/Vellumbra.winstate"; }),
+         {}},
         {"the editor's help text",
-         huge([](const Folders& f) { return f.user + "/Data/DocEffects/Vellumbra.txt"; }), {}},
+         huge([](const Folders& f) { return f.user + "/Data/DocEffects/Vellumbra.txt"; }),
+         {}},
         {"the shared Default.yrf",
          [&](const Folders& folders)
          {
