@@ -72,10 +72,10 @@ TEST(YControl, PathNamesJoinTheNamedAncestors)
         EXPECT_EQ(Ascii(c.control->GetPathName(c.limit)), c.path);
 }
 
-class ControlImages : public testing::Test
+class YControlImageTest : public testing::Test
 {
 protected:
-    ControlImages() : window(nullptr, "Main"), band(&window, "Band/1")
+    YControlImageTest() : window(nullptr, "Main"), band(&window, "Band/1")
     {
         Paint(rendered, 50, 40,
               [](int x, int y) {
@@ -89,7 +89,7 @@ protected:
     YBitmap rendered;
 };
 
-TEST_F(ControlImages, TheControlsAreaGoesIntoTheFile)
+TEST_F(YControlImageTest, TheControlsAreaGoesIntoTheFile)
 {
     TestControl gain(&band, "Gain", YPoint{45, 36}, YSize{8, 6});
     YString name = gain.SaveImagePNG(rendered, folder.YPath());
@@ -111,7 +111,7 @@ TEST_F(ControlImages, TheControlsAreaGoesIntoTheFile)
     }
 }
 
-TEST_F(ControlImages, NamesThatAreTakenAreNeverOverwritten)
+TEST_F(YControlImageTest, NamesThatAreTakenAreNeverOverwritten)
 {
     TestControl gain(nullptr, "Gain", YPoint{1, 1}, YSize{3, 3});
     folder.Write("Gain.png", "someone else's");
@@ -130,7 +130,7 @@ TEST_F(ControlImages, NamesThatAreTakenAreNeverOverwritten)
 
 // A name is cut by its UTF-8 bytes, at a character boundary, so that it and the largest
 // number fit one file name whatever the folder; a deep folder keeps the whole name.
-TEST_F(ControlImages, LongNamesAreCutToFitAFileName)
+TEST_F(YControlImageTest, LongNamesAreCutToFitAFileName)
 {
     TestControl gain(&band, "Gain", YPoint{0, 0}, YSize{2, 2});
     std::string sub = std::string(260 - folder.Path().size() - 1, 'f');
@@ -165,7 +165,7 @@ TEST_F(ControlImages, LongNamesAreCutToFitAFileName)
     EXPECT_EQ(Ascii(YFitPictureBaseName("short")), "short");
 }
 
-TEST_F(ControlImages, NothingIsWrittenForNothingToShow)
+TEST_F(YControlImageTest, NothingIsWrittenForNothingToShow)
 {
     TestControl gain(&band, "Gain", YPoint{0, 0}, YSize{4, 4});
     YBitmap empty;

@@ -8,7 +8,7 @@
 
 using namespace ywin;
 
-TEST(X11KeysTest, KeysymsNameTheirVirtualKeys)
+TEST(YWinX11KeysTest, KeysymsNameTheirVirtualKeys)
 {
     struct Case
     {
@@ -43,7 +43,7 @@ TEST(X11KeysTest, KeysymsNameTheirVirtualKeys)
         EXPECT_EQ(VirtualKeyFromKeysym(test.keysym), test.virtualKey) << std::hex << test.keysym;
 }
 
-TEST(X11KeysTest, TheKeypadFollowsNumLockAndOtherKeysTheirUnshiftedSymbol)
+TEST(YWinX11KeysTest, TheKeypadFollowsNumLockAndOtherKeysTheirUnshiftedSymbol)
 {
     struct Case
     {
@@ -64,7 +64,7 @@ TEST(X11KeysTest, TheKeypadFollowsNumLockAndOtherKeysTheirUnshiftedSymbol)
             << std::hex << test.unshifted << " " << test.shifted;
 }
 
-TEST(X11KeysTest, KeysymsCarryLatin1AndUnicodeCharacters)
+TEST(YWinX11KeysTest, KeysymsCarryLatin1AndUnicodeCharacters)
 {
     struct Case
     {
@@ -80,7 +80,7 @@ TEST(X11KeysTest, KeysymsCarryLatin1AndUnicodeCharacters)
         EXPECT_EQ(CharacterFromKeysym(test.keysym), test.character) << std::hex << test.keysym;
 }
 
-TEST(X11ShapeTest, ShapesBecomeRunsOfTheirRows)
+TEST(YWinX11ShapeTest, ShapesBecomeRunsOfTheirRows)
 {
     // 5 x 3: a run at each edge, a whole row, an empty row.
     Shape shape;

@@ -15,7 +15,7 @@
 namespace
 {
 
-using Loops = WindowSystemTest;
+using YWindowSystemLoopsTest = WindowSystemTest;
 
 constexpr uint32_t Neutral = ywin::WM_USER + 100;
 
@@ -48,7 +48,7 @@ const PassCase PassCases[] = {
     {"2000 messages take two passes", {{Kind::Other, 2000}}, 1024},
 };
 
-TEST_F(Loops, APassStopsAtItsLimitsAndLosesNothing)
+TEST_F(YWindowSystemLoopsTest, APassStopsAtItsLimitsAndLosesNothing)
 {
     for (const PassCase& c : PassCases)
     {
@@ -83,7 +83,7 @@ TEST_F(Loops, APassStopsAtItsLimitsAndLosesNothing)
     }
 }
 
-TEST_F(Loops, TwoThousandKeyMessagesReachTheWindowInTwoPasses)
+TEST_F(YWindowSystemLoopsTest, TwoThousandKeyMessagesReachTheWindowInTwoPasses)
 {
     TestWindow window;
     ShowAndSettle(window);
@@ -104,7 +104,7 @@ TEST_F(Loops, TwoThousandKeyMessagesReachTheWindowInTwoPasses)
     EXPECT_EQ(system->ProcessMessages(), 0);
 }
 
-TEST_F(Loops, PostedCallsRunAfterEveryPassAlsoThoseTheyPost)
+TEST_F(YWindowSystemLoopsTest, PostedCallsRunAfterEveryPassAlsoThoseTheyPost)
 {
     std::vector<std::string> ran;
     Later(
@@ -119,7 +119,7 @@ TEST_F(Loops, PostedCallsRunAfterEveryPassAlsoThoseTheyPost)
 
 // Messages the platform sends inside a guarded window-system call leave the posted calls for
 // later; a message outside any guard runs them before its sender goes on.
-TEST_F(Loops, PostedCallsWaitWhileAGuardedCallRuns)
+TEST_F(YWindowSystemLoopsTest, PostedCallsWaitWhileAGuardedCallRuns)
 {
     struct GuardCase
     {
@@ -156,7 +156,7 @@ TEST_F(Loops, PostedCallsWaitWhileAGuardedCallRuns)
     }
 }
 
-TEST_F(Loops, EndModalKeepsTheFirstResultButAZeroResultMayEndAgain)
+TEST_F(YWindowSystemLoopsTest, EndModalKeepsTheFirstResultButAZeroResultMayEndAgain)
 {
     struct EndCase
     {
@@ -193,7 +193,7 @@ TEST_F(Loops, EndModalKeepsTheFirstResultButAZeroResultMayEndAgain)
 
 // A loop that ended on its result leaves its end message queued; the window's next loop runs
 // all the same and ends on its own end.
-TEST_F(Loops, AnEndMessageLeftByAnEarlierLoopDoesNotEndTheNextOne)
+TEST_F(YWindowSystemLoopsTest, AnEndMessageLeftByAnEarlierLoopDoesNotEndTheNextOne)
 {
     TestWindow window;
     window.Create();
@@ -217,7 +217,7 @@ TEST_F(Loops, AnEndMessageLeftByAnEarlierLoopDoesNotEndTheNextOne)
     TakeQueued(YWindowSystemNative::EndModalMessage);
 }
 
-TEST_F(Loops, ANestedModalLoopEndsOnlyItsOwnWindowsLoop)
+TEST_F(YWindowSystemLoopsTest, ANestedModalLoopEndsOnlyItsOwnWindowsLoop)
 {
     TestWindow outer;
     TestWindow inner;
@@ -256,7 +256,7 @@ TEST_F(Loops, ANestedModalLoopEndsOnlyItsOwnWindowsLoop)
     EXPECT_EQ(left[0].lParam, reinterpret_cast<intptr_t>(&inner));
 }
 
-TEST_F(Loops, ALostDisplayEndsTheLoopsAsTheQuitMessageDoesAndIsLoggedOnce)
+TEST_F(YWindowSystemLoopsTest, ALostDisplayEndsTheLoopsAsTheQuitMessageDoesAndIsLoggedOnce)
 {
     TestWindow window;
     window.Create();
@@ -269,7 +269,7 @@ TEST_F(Loops, ALostDisplayEndsTheLoopsAsTheQuitMessageDoesAndIsLoggedOnce)
                              "YWindowSystemNative: the display is lost; message loops end."}));
 }
 
-TEST_F(Loops, QuitEndsTheModalLoopAfterWhatWasPostedBefore)
+TEST_F(YWindowSystemLoopsTest, QuitEndsTheModalLoopAfterWhatWasPostedBefore)
 {
     TestWindow window;
     ShowAndSettle(window);
@@ -283,38 +283,40 @@ TEST_F(Loops, QuitEndsTheModalLoopAfterWhatWasPostedBefore)
 
 // Every loop contains what posted calls throw: a YException silently, anything else logged
 // under the loop's name; the calls behind it still run.
-TEST_F(Loops, EveryLoopContainsWhatAPostedCallThrowsAndRunsTheNextCall)
+TEST_F(YWindowSystemLoopsTest, EveryLoopContainsWhatAPostedCallThrowsAndRunsTheNextCall)
 {
     struct LoopCase
     {
         const char* where;
-        std::function<void(Loops&, TestWindow&)> run;
-        std::function<void(Loops&, TestWindow&)> end;
+        std::function<void(YWindowSystemLoopsTest&, TestWindow&)> run;
+        std::function<void(YWindowSystemLoopsTest&, TestWindow&)> end;
     };
-    const auto nothing = [](Loops&, TestWindow&) {};
+    const auto nothing = [](YWindowSystemLoopsTest&, TestWindow&) {};
     const LoopCase cases[] = {
         {"YWindowSystemNative::ProcessMessages",
-         [](Loops& test, TestWindow&) { test.system->ProcessMessages(); }, nothing},
+         [](YWindowSystemLoopsTest& test, TestWindow&) { test.system->ProcessMessages(); },
+         nothing},
         {"YWindowSystemNative::ProcessMessages",
-         [](Loops& test, TestWindow&) { test.system->HostPump(); }, nothing},
+         [](YWindowSystemLoopsTest& test, TestWindow&) { test.system->HostPump(); }, nothing},
         {"YWindowSystemNative::RunModal",
-         [](Loops& test, TestWindow& window)
+         [](YWindowSystemLoopsTest& test, TestWindow& window)
          {
              // A thread message reaches no procedure: the loop's own run does the calls.
              test.Platform().PostThreadMessage(test.system->GetGuiThread(), 1025, 0, 0);
              window.SetModal(true);
              test.system->RunModal(&window);
          },
-         [](Loops& test, TestWindow& window) { test.system->EndModal(&window, 1); }},
+         [](YWindowSystemLoopsTest& test, TestWindow& window)
+         { test.system->EndModal(&window, 1); }},
         {"YWindowSystemNative::RunModalLoop",
-         [](Loops& test, TestWindow&)
+         [](YWindowSystemLoopsTest& test, TestWindow&)
          {
              test.system->SendForceExecuteEvents();
              test.system->RunModalLoop();
          },
-         [](Loops& test, TestWindow&) { test.system->Quit(); }},
+         [](YWindowSystemLoopsTest& test, TestWindow&) { test.system->Quit(); }},
         {"YWindowProc (posted calls)",
-         [](Loops& test, TestWindow& window)
+         [](YWindowSystemLoopsTest& test, TestWindow& window)
          { test.Platform().SendMessage(window.Handle(), 1025, 0, 0); },
          nothing},
     };
@@ -340,7 +342,7 @@ TEST_F(Loops, EveryLoopContainsWhatAPostedCallThrowsAndRunsTheNextCall)
     }
 }
 
-TEST_F(Loops, TheHostPumpRunsWhatAnotherThreadPostedOnceItsDescriptorWakes)
+TEST_F(YWindowSystemLoopsTest, TheHostPumpRunsWhatAnotherThreadPostedOnceItsDescriptorWakes)
 {
     TestWindow window;
     window.Create();
@@ -398,27 +400,28 @@ struct HostLoopCase
 {
     const char* name;
     int32_t total;
-    std::function<void(Loops&, ywin::WindowHandle)> queue;
+    std::function<void(YWindowSystemLoopsTest&, ywin::WindowHandle)> queue;
 };
 
 // Each of these fills the queue past what one pass takes.
 const HostLoopCase HostLoopCases[] = {
     {"2000 posted messages", 2000,
-     [](Loops& test, ywin::WindowHandle handle)
+     [](YWindowSystemLoopsTest& test, ywin::WindowHandle handle)
      {
          for (int32_t i = 0; i < 2000; ++i)
              test.Platform().PostMessage(handle, Neutral, 0, 0);
      }},
     {"fifteen paints in a row", 15,
-     [](Loops& test, ywin::WindowHandle handle) { test.backend->QueuePaintMessages(handle, 15); }},
+     [](YWindowSystemLoopsTest& test, ywin::WindowHandle handle)
+     { test.backend->QueuePaintMessages(handle, 15); }},
     {"forty timer messages in a row", 40,
-     [](Loops& test, ywin::WindowHandle handle)
+     [](YWindowSystemLoopsTest& test, ywin::WindowHandle handle)
      {
          for (int32_t i = 0; i < 40; ++i)
              test.Platform().PostMessage(handle, ywin::WM_TIMER, 0, 0);
      }},
     {"2000 key messages", 2000,
-     [](Loops& test, ywin::WindowHandle)
+     [](YWindowSystemLoopsTest& test, ywin::WindowHandle)
      {
          for (int32_t i = 0; i < 1000; ++i)
          {
@@ -428,7 +431,7 @@ const HostLoopCase HostLoopCases[] = {
      }},
 };
 
-TEST_F(Loops, AHostLoopWaitingOnTheDescriptorsGetsThroughWhatAPassLeft)
+TEST_F(YWindowSystemLoopsTest, AHostLoopWaitingOnTheDescriptorsGetsThroughWhatAPassLeft)
 {
     for (const HostLoopCase& c : HostLoopCases)
     {
@@ -450,7 +453,7 @@ TEST_F(Loops, AHostLoopWaitingOnTheDescriptorsGetsThroughWhatAPassLeft)
 }
 
 // Posted calls past one run's allowance wake the force-execute thread, which wakes the host.
-TEST_F(Loops, AHostLoopWaitingOnTheDescriptorsGetsThroughAFloodOfPostedCalls)
+TEST_F(YWindowSystemLoopsTest, AHostLoopWaitingOnTheDescriptorsGetsThroughAFloodOfPostedCalls)
 {
     TestWindow window;
     ShowAndSettle(window);
@@ -471,7 +474,8 @@ TEST_F(Loops, AHostLoopWaitingOnTheDescriptorsGetsThroughAFloodOfPostedCalls)
             while (!stop.load())
             {
                 manager->GetForceExecuteThread().Pass();
-                std::this_thread::sleep_for(std::chrono::milliseconds(YWindows::ForceExecutePeriod));
+                std::this_thread::sleep_for(
+                    std::chrono::milliseconds(YWindows::ForceExecutePeriod));
             }
         });
     EXPECT_TRUE(HostLoopGetsThrough(*system, [&](int32_t) { return ran >= Total; }))

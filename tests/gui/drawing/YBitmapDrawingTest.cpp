@@ -16,7 +16,7 @@ void Canvas(YBitmap& bitmap, int width, int height)
     Paint(bitmap, width, height, [](int, int) { return Start; });
 }
 
-TEST(YBitmapStamps, RunsMultiplyAndWriteTheirAlpha)
+TEST(YBitmapDrawingTest, RunsMultiplyAndWriteTheirAlpha)
 {
     // (200 + 1) * 255 >> 8 = 200 mixed in fully is (200 * 255) >> 8 = 199;
     // (201 * 128) >> 8 = 100 becomes 99; the written alpha 77 stays 77.
@@ -63,7 +63,7 @@ TEST(YBitmapStamps, RunsMultiplyAndWriteTheirAlpha)
     }
 }
 
-TEST(YBitmapStamps, LinesMatchTheClosedFormOfTheWalk)
+TEST(YBitmapDrawingTest, LinesMatchTheClosedFormOfTheWalk)
 {
     const struct
     {
@@ -102,7 +102,7 @@ TEST(YBitmapStamps, LinesMatchTheClosedFormOfTheWalk)
     EXPECT_TRUE(SameColor(faint.GetColor(2, 0), YColor{1, 2, 3, 99}));
 }
 
-TEST(YBitmapStamps, LinesKeepToTheClip)
+TEST(YBitmapDrawingTest, LinesKeepToTheClip)
 {
     YBitmap bitmap;
     Canvas(bitmap, 12, 12);
@@ -131,7 +131,7 @@ TEST(YBitmapStamps, LinesKeepToTheClip)
                      YStampColor{1, 1, 1, 255, 255});
 }
 
-TEST(YBitmapStamps, ContrastAndBrightness)
+TEST(YBitmapDrawingTest, ContrastAndBrightness)
 {
     const int32_t big = std::numeric_limits<int32_t>::max();
     const int32_t small = std::numeric_limits<int32_t>::min();
@@ -169,7 +169,7 @@ TEST(YBitmapStamps, ContrastAndBrightness)
         EXPECT_EQ(indexed.GetIndices()[i], 0);
 }
 
-TEST(YBitmapStamps, IndexedStorageStartsAtTheTopRow)
+TEST(YBitmapDrawingTest, IndexedStorageStartsAtTheTopRow)
 {
     YColor palette[256];
     for (int i = 0; i < 256; ++i)

@@ -19,7 +19,7 @@ namespace
 
 using Meters = YSidePanelMeters;
 
-TEST(AdapterSidePanel, FourMetersInTheAdaptersSlotsAndTheirAxes)
+TEST(YAdapterSidePanelTest, FourMetersInTheAdaptersSlotsAndTheirAxes)
 {
     TestFolder folder;
     ScopedEnvironment env;

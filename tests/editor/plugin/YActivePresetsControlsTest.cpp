@@ -72,11 +72,11 @@ struct Setting
     YMultiParameterMode mode;
 };
 
-class ActivePresetsControlsTest : public AdapterEditorWindowTest
+class YActivePresetsControlsTest : public AdapterEditorWindowTest
 {
 protected:
-    ActivePresetsControlsTest() { BuildFace(); }
-    ~ActivePresetsControlsTest() override
+    YActivePresetsControlsTest() { BuildFace(); }
+    ~YActivePresetsControlsTest() override
     {
         YSetMultiParameterEditorHook(m_previousMultiParameterHook);
     }
@@ -200,7 +200,7 @@ protected:
     YMultiParameterEditorHook* m_previousMultiParameterHook = nullptr;
 };
 
-TEST_F(ActivePresetsControlsTest, NamedMultiparametersGoInNearSquareRowsUnderTheirGroups)
+TEST_F(YActivePresetsControlsTest, NamedMultiparametersGoInNearSquareRowsUnderTheirGroups)
 {
     const YMultiParameterMode N = YMultiParameterModeNormal;
     const YMultiParameterMode S = YMultiParameterModeSwitch;
@@ -279,7 +279,7 @@ TEST_F(ActivePresetsControlsTest, NamedMultiparametersGoInNearSquareRowsUnderThe
     EXPECT_NE(noEditor->GetContent()->document, nullptr);
 }
 
-TEST_F(ActivePresetsControlsTest, KnobAndSwitchCarryTheNameTheInfoAndTheIndex)
+TEST_F(YActivePresetsControlsTest, KnobAndSwitchCarryTheNameTheInfoAndTheIndex)
 {
     Set({{"", "", YMultiParameterModeNormal},
          {"Drive", "", YMultiParameterModeNormal},
@@ -321,7 +321,7 @@ TEST_F(ActivePresetsControlsTest, KnobAndSwitchCarryTheNameTheInfoAndTheIndex)
     EXPECT_EQ(button->GetContent()->textAlpha, 127);
 }
 
-TEST_F(ActivePresetsControlsTest, TheSwitchButtonStartsFromTheRampOfASwitchAndNotOfATrigger)
+TEST_F(YActivePresetsControlsTest, TheSwitchButtonStartsFromTheRampOfASwitchAndNotOfATrigger)
 {
     const struct
     {
@@ -366,7 +366,7 @@ TEST_F(ActivePresetsControlsTest, TheSwitchButtonStartsFromTheRampOfASwitchAndNo
     EXPECT_TRUE(SwitchButton(0)->IsSwitched());
 }
 
-TEST_F(ActivePresetsControlsTest, AClickOnASwitchReachesTheShellWithItsMultiparameter)
+TEST_F(YActivePresetsControlsTest, AClickOnASwitchReachesTheShellWithItsMultiparameter)
 {
     m_previousMultiParameterHook = YSetMultiParameterEditorHook(&clicks);
     Set({{"Drive", "", YMultiParameterModeNormal},
@@ -392,7 +392,7 @@ TEST_F(ActivePresetsControlsTest, AClickOnASwitchReachesTheShellWithItsMultipara
     EXPECT_EQ(clicks.clicked.size(), 2u);
 }
 
-TEST_F(ActivePresetsControlsTest, DraggingAKnobMovesTheMultiparameterAndItsTarget)
+TEST_F(YActivePresetsControlsTest, DraggingAKnobMovesTheMultiparameterAndItsTarget)
 {
     YAudioEffectPluginMultiParameter& m = adapter->multiParameters[1];
     YAudioEffectPluginMultiParameterParameter& target = *m.targets[0];
@@ -429,7 +429,7 @@ TEST_F(ActivePresetsControlsTest, DraggingAKnobMovesTheMultiparameterAndItsTarge
     EXPECT_EQ(Ascii(knob->GetContent().GetText()), "30.0%");
 }
 
-TEST_F(ActivePresetsControlsTest, WhatTheEditFaceChangedShowsOnceItIsLeft)
+TEST_F(YActivePresetsControlsTest, WhatTheEditFaceChangedShowsOnceItIsLeft)
 {
     Set({{"Drive", "", YMultiParameterModeNormal}, {"Kick", "", YMultiParameterModeSwitch}});
     Build();
@@ -464,7 +464,7 @@ TEST_F(ActivePresetsControlsTest, WhatTheEditFaceChangedShowsOnceItIsLeft)
     EXPECT_NE(Knob(0), nullptr);
 }
 
-TEST_F(ActivePresetsControlsTest, ThePictureShowsOnBlackOnlyWithAWidthAndAHeight)
+TEST_F(YActivePresetsControlsTest, ThePictureShowsOnBlackOnlyWithAWidthAndAHeight)
 {
     Set({{"Drive", "", YMultiParameterModeNormal}});
     Build();
@@ -491,7 +491,7 @@ TEST_F(ActivePresetsControlsTest, ThePictureShowsOnBlackOnlyWithAWidthAndAHeight
     EXPECT_FALSE(background->IsVisible()) << "an empty picture";
 }
 
-TEST_F(ActivePresetsControlsTest, TheGroupedFaceAsAPersonSeesIt)
+TEST_F(YActivePresetsControlsTest, TheGroupedFaceAsAPersonSeesIt)
 {
     auto bitmap = std::make_unique<YBitmap>();
     Paint(*bitmap, 160, 48, [](int32_t x, int32_t y) { return Gradient(x, y); });

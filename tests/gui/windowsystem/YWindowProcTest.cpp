@@ -13,7 +13,7 @@
 namespace
 {
 
-using Procedure = WindowSystemTest;
+using YWindowProcTest = WindowSystemTest;
 using ywin::MakePointParam;
 
 // What the test window answers for an event it handles: set apart from 0 (not handled) and
@@ -28,7 +28,7 @@ intptr_t Send(ywin::Platform& platform, TestWindow& window, uint32_t message, ui
 
 // For 100 ms after a window was hidden, presses on any window are swallowed and moves go
 // through; the time is the unsigned difference of the 32-bit clock, which may wrap between.
-TEST_F(Procedure, PressesAreSwallowedFor100MillisecondsAfterAWindowWasHidden)
+TEST_F(YWindowProcTest, PressesAreSwallowedFor100MillisecondsAfterAWindowWasHidden)
 {
     struct BlockCase
     {
@@ -60,7 +60,7 @@ TEST_F(Procedure, PressesAreSwallowedFor100MillisecondsAfterAWindowWasHidden)
         }
 }
 
-TEST_F(Procedure, AnUnhandledDoubleClickIsAPressWhereTheMouseIsNow)
+TEST_F(YWindowProcTest, AnUnhandledDoubleClickIsAPressWhereTheMouseIsNow)
 {
     struct DoubleCase
     {
@@ -106,7 +106,7 @@ TEST_F(Procedure, AnUnhandledDoubleClickIsAPressWhereTheMouseIsNow)
 
 // What reaches a window without the focus, or with mouse input off, or blocked by a modal
 // window.
-TEST_F(Procedure, MouseEventsOfAnInactiveWindowAreDroppedUnlessTheyActivateOrAreWelcome)
+TEST_F(YWindowProcTest, MouseEventsOfAnInactiveWindowAreDroppedUnlessTheyActivateOrAreWelcome)
 {
     struct InactiveCase
     {
@@ -173,7 +173,7 @@ TEST_F(Procedure, MouseEventsOfAnInactiveWindowAreDroppedUnlessTheyActivateOrAre
     }
 }
 
-TEST_F(Procedure, SizingKeepsTheWindowBetweenItsMinimalAndMaximalSizePlusOne)
+TEST_F(YWindowProcTest, SizingKeepsTheWindowBetweenItsMinimalAndMaximalSizePlusOne)
 {
     struct SizingCase
     {
@@ -200,7 +200,7 @@ TEST_F(Procedure, SizingKeepsTheWindowBetweenItsMinimalAndMaximalSizePlusOne)
     }
 }
 
-TEST_F(Procedure, KeysAndCharactersBecomeEventsWhileKeyboardInputIsOnAndNoModalWindowBlocks)
+TEST_F(YWindowProcTest, KeysAndCharactersBecomeEventsWhileKeyboardInputIsOnAndNoModalWindowBlocks)
 {
     struct KeyCase
     {
@@ -259,7 +259,7 @@ TEST_F(Procedure, KeysAndCharactersBecomeEventsWhileKeyboardInputIsOnAndNoModalW
 }
 
 // A popup that closes on focus loss stays open when the click went into the host's mixer.
-TEST_F(Procedure, LosingTheFocusToTheMixerKeepsAPopupOpen)
+TEST_F(YWindowProcTest, LosingTheFocusToTheMixerKeepsAPopupOpen)
 {
     struct MixerCase
     {
@@ -297,7 +297,7 @@ TEST_F(Procedure, LosingTheFocusToTheMixerKeepsAPopupOpen)
     }
 }
 
-TEST_F(Procedure, FocusEventsNameTheOwnWindowThatTakesTheFocus)
+TEST_F(YWindowProcTest, FocusEventsNameTheOwnWindowThatTakesTheFocus)
 {
     TestWindow first;
     TestWindow second;
@@ -321,7 +321,7 @@ TEST_F(Procedure, FocusEventsNameTheOwnWindowThatTakesTheFocus)
     }
 }
 
-TEST_F(Procedure, DroppedFilesGoToTheWindowAndTheDropIsFinishedEitherWay)
+TEST_F(YWindowProcTest, DroppedFilesGoToTheWindowAndTheDropIsFinishedEitherWay)
 {
     for (const bool takes : {true, false})
     {
@@ -346,7 +346,7 @@ TEST_F(Procedure, DroppedFilesGoToTheWindowAndTheDropIsFinishedEitherWay)
     }
 }
 
-TEST_F(Procedure, ClosingEndsAModalLoopAndCancelsAnyOtherWindow)
+TEST_F(YWindowProcTest, ClosingEndsAModalLoopAndCancelsAnyOtherWindow)
 {
     TestWindow modal;
     modal.Create();
@@ -366,7 +366,7 @@ TEST_F(Procedure, ClosingEndsAModalLoopAndCancelsAnyOtherWindow)
     EXPECT_TRUE(TakeQueued(YWindowSystemNative::EndModalMessage).empty());
 }
 
-TEST_F(Procedure, OtherThreadsAskForRepaintsAndShowsThatTheGuiThreadCarriesOut)
+TEST_F(YWindowProcTest, OtherThreadsAskForRepaintsAndShowsThatTheGuiThreadCarriesOut)
 {
     TestWindow window;
     window.Create();
@@ -391,7 +391,7 @@ TEST_F(Procedure, OtherThreadsAskForRepaintsAndShowsThatTheGuiThreadCarriesOut)
 
 // A show from another thread takes no guard: the guard would leave the GUI thread's loop
 // pointing at the other thread, and the GUI thread's own messages would be dropped.
-TEST_F(Procedure, AShowFromAnotherThreadDuringALoopLeavesTheLoopWorking)
+TEST_F(YWindowProcTest, AShowFromAnotherThreadDuringALoopLeavesTheLoopWorking)
 {
     TestWindow window;
     window.Create();
@@ -407,7 +407,7 @@ TEST_F(Procedure, AShowFromAnotherThreadDuringALoopLeavesTheLoopWorking)
     EXPECT_TRUE(Platform().IsWindowVisible(window.Handle()));
 }
 
-TEST_F(Procedure, WhileALoopRunsOnAnotherThreadMessagesAreDroppedAndPaintsAskedForAgain)
+TEST_F(YWindowProcTest, WhileALoopRunsOnAnotherThreadMessagesAreDroppedAndPaintsAskedForAgain)
 {
     TestWindow window;
     ShowAndSettle(window);
@@ -437,7 +437,7 @@ TEST_F(Procedure, WhileALoopRunsOnAnotherThreadMessagesAreDroppedAndPaintsAskedF
     EXPECT_EQ(window.paints, paints + 1);
 }
 
-TEST_F(Procedure, AHostsResizeResizesTheWindowAndItsBackBuffer)
+TEST_F(YWindowProcTest, AHostsResizeResizesTheWindowAndItsBackBuffer)
 {
     TestWindow window;
     ShowAndSettle(window);
@@ -456,7 +456,7 @@ TEST_F(Procedure, AHostsResizeResizesTheWindowAndItsBackBuffer)
     EXPECT_EQ(window.size, (YSize{1920, 1040}));
 }
 
-TEST_F(Procedure, TimersReachTheirControlAndTheWindowTakesCaptureAndLeaveMessages)
+TEST_F(YWindowProcTest, TimersReachTheirControlAndTheWindowTakesCaptureAndLeaveMessages)
 {
     TestWindow window;
     ShowAndSettle(window);
@@ -487,7 +487,7 @@ TEST_F(Procedure, TimersReachTheirControlAndTheWindowTakesCaptureAndLeaveMessage
 }
 
 // Messages answered at once skip the posted calls; the others run them afterwards.
-TEST_F(Procedure, SomeMessagesAreAnsweredAtOnceWithoutThePostedCalls)
+TEST_F(YWindowProcTest, SomeMessagesAreAnsweredAtOnceWithoutThePostedCalls)
 {
     struct AnswerCase
     {
@@ -516,7 +516,7 @@ TEST_F(Procedure, SomeMessagesAreAnsweredAtOnceWithoutThePostedCalls)
 
 // A failure while a message is handled stays inside: a YException quietly, anything else
 // logged under the message's name; the posted calls still run.
-TEST_F(Procedure, FailuresWhileHandlingAMessageAreContained)
+TEST_F(YWindowProcTest, FailuresWhileHandlingAMessageAreContained)
 {
     struct FailureCase
     {
@@ -562,7 +562,7 @@ TEST_F(Procedure, FailuresWhileHandlingAMessageAreContained)
 }
 
 // Painting that fails half-way still shows what it drew.
-TEST_F(Procedure, APaintThatFailsStillReachesTheScreen)
+TEST_F(YWindowProcTest, APaintThatFailsStillReachesTheScreen)
 {
     TestWindow window(YSize{20, 10});
     window.background = YColor{1, 2, 3, 255};
@@ -577,7 +577,7 @@ TEST_F(Procedure, APaintThatFailsStillReachesTheScreen)
     EXPECT_FALSE(Platform().GetUpdateRect(window.Handle(), waiting));
 }
 
-TEST_F(Procedure, AFocusGainedBehindAModalWindowActivatesWithoutAnEvent)
+TEST_F(YWindowProcTest, AFocusGainedBehindAModalWindowActivatesWithoutAnEvent)
 {
     TestWindow window;
     TestWindow modal;
