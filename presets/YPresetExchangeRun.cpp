@@ -1,55 +1,32 @@
 #include "presets/YPresetExchangeRun.h"
 
-#include <chrono>
 #include <memory>
-#include <mutex>
-#include <thread>
+#include <utility>
 
-#include "foundation/YContent.h"
 #include "foundation/YDateTime.h"
 #include "foundation/YException.h"
 #include "foundation/YTranslate.h"
-#include "gui/dialogs/YProgressWindow.h"
-#include "gui/windowsystem/YWindowSystem.h"
-#include "gui/windowsystem/YWindows.h"
+#include "gui/controls/YEdit.h"
+#include "gui/dialogs/YRunAside.h"
 #include "presets/model/YPresetExchange.h"
 #include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 
 namespace
 {
-// What the worker reports, taken over by the GUI thread between its message passes.
-struct ExchangeState
-{
-    std::mutex mutex;
-    YString text;
-    bool textChanged = false;
-    int32_t steps = 0;
-    bool done = false;
-    int32_t added = 0;
-};
-
+// The exchange's progress, passed on to the waiting window.
 class WorkerProgress : public YPresetExchangeProgress
 {
 public:
-    explicit WorkerProgress(ExchangeState& state) : m_state(state) {}
-    void SetText(const YString& text) override
-    {
-        const std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.text = text;
-        m_state.textChanged = true;
-    }
-    void AddProgress(int32_t steps) override
-    {
-        const std::lock_guard<std::mutex> lock(m_state.mutex);
-        m_state.steps += steps;
-    }
+    explicit WorkerProgress(YAsideProgress& shown) : m_shown(shown) {}
+    void SetText(const YString& text) override { m_shown.SetText(text); }
+    void AddProgress(int32_t steps) override { m_shown.AddProgress(steps); }
 
 private:
-    ExchangeState& m_state;
+    YAsideProgress& m_shown;
 };
 
-bool IsDue(YPresetManagerBase& manager)
+bool IsDue(const YPresetManagerBase& manager)
 {
     try
     {
@@ -65,79 +42,48 @@ bool IsDue(YPresetManagerBase& manager)
 }
 } // namespace
 
-int32_t YRunDuePresetExchange(YPresetManagerBase& manager, YControl* parent,
-                              const YOnlineTimeouts& timeouts)
+void YRunDuePresetExchange(const YPresetManagerBase& manager, YControl* owner,
+                           std::function<void(int32_t received)> then,
+                           const YOnlineTimeouts& timeouts)
 {
-    if (manager.exchangeAddress.IsEmpty() || !IsDue(manager))
-        return 0;
-    auto state = std::make_shared<ExchangeState>();
+    if (owner == nullptr || manager.exchangeAddress.IsEmpty() || !IsDue(manager))
+    {
+        then(0);
+        return;
+    }
+    auto received = std::make_shared<int32_t>(0);
     const YString name = manager.name;
     const YString address = manager.exchangeAddress;
     const int32_t interval = manager.exchangeIntervalDays;
-    std::thread worker(
-        [state, name, address, interval, timeouts]
+    YRunAside(
+        owner,
+        [received, name, address, interval, timeouts](YAsideProgress& shown)
         {
-            int32_t added = 0;
             try
             {
                 YPresetManagerBase copy;
                 copy.name = name;
                 copy.exchangeAddress = address;
                 copy.exchangeIntervalDays = interval;
-                WorkerProgress progress(*state);
-                added = YExchangePresetsOnline(copy, address, &progress, timeouts);
+                WorkerProgress progress(shown);
+                *received = YExchangePresetsOnline(copy, address, &progress, timeouts);
             }
             catch (...)
             {
                 // A failed exchange keeps the window from nothing: it opens on the file.
             }
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            state->added = added;
-            state->done = true;
-        });
-
-    YWindows* windows = YWindows::GetGlobal();
-    YWindowSystem* system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
-    try
-    {
-        YProgressWindow window(
-            YContent::FromText(
-                YTranslate(YString("Searching for internet connection for online preset "
-                                   "exchange")),
-                24),
-            parent, 0, YPresetExchangeSteps, 0, false, 1, YString());
-        window.ShowModeless(parent);
-        for (;;)
+        },
+        [owner, received, then = std::move(then)](std::exception_ptr)
         {
-            YString text;
-            bool textChanged = false;
-            int32_t steps = 0;
-            bool done = false;
+            try
             {
-                const std::lock_guard<std::mutex> lock(state->mutex);
-                text = state->text;
-                textChanged = state->textChanged;
-                state->textChanged = false;
-                steps = state->steps;
-                state->steps = 0;
-                done = state->done;
+                then(*received);
             }
-            if (textChanged)
-                window.SetLineContent(YContent::FromText(text, 24), 0);
-            if (steps != 0)
-                window.AddProgress(steps);
-            if (done)
-                break;
-            // The host's other windows go on being handled meanwhile.
-            if (system != nullptr)
-                system->HostPump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    catch (const YException&)
-    {
-        // Without the progress window the exchange still ends before the window opens.
-    }
-    worker.join();
-    return state->added;
+            catch (const YException& failure)
+            {
+                YEdit::ShowError(owner, failure.GetMessage());
+            }
+        },
+        YTranslate(YString("Searching for internet connection for online preset exchange")),
+        YPresetExchangeSteps);
 }

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "foundation/YContent.h"
@@ -285,19 +284,19 @@ void YPresetGUI::ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFu
                   std::move(openEditor));
 }
 
-YObject* YPresetGUI::CreatePresetWindow(YPresetManagerBase& manager,
-                                        const YPresetKindFunctions& kind, YObject* control)
+void YPresetGUI::CreatePresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                                    YObject* control, std::function<void(YObject* window)> built)
 {
     auto* parent = dynamic_cast<YControl*>(control);
-    // The exchange handles messages while it runs: the host may close the editor, and the
-    // parent with it, meanwhile. Then no window opens.
-    std::optional<YLivenessToken> parentAlive;
-    if (parent != nullptr)
-        parentAlive = parent->GetLivenessToken();
-    YRunDuePresetExchange(manager, parent);
-    if (parentAlive && !parentAlive->IsAlive())
-        return nullptr;
-    return new YPresetWindow(manager, kind, parent);
+    // The exchange runs aside over the parent, which ends it when it goes first; the manager
+    // may go meanwhile too, with the object its presets are of.
+    YRunDuePresetExchange(
+        manager, parent,
+        [manager = manager.GetLiveness(), kind, parent, built = std::move(built)](int32_t)
+        {
+            if (const auto alive = manager.lock())
+                built(new YPresetWindow(**alive, kind, parent));
+        });
 }
 
 bool YPresetGUI::ShowPresetWindow(YObject* window, YObject* control)

@@ -58,10 +58,11 @@ public:
     void ShowPresetMenu(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                         YObject* control, const YString& editDescription,
                         const YString& closeDescription, std::function<void()> openEditor) override;
-    // Runs a due online exchange of the manager's presets first, then builds the window; null
-    // when the control was destroyed while the exchange ran (the host closed the editor).
-    YObject* CreatePresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
-                                YObject* control) override;
+    // Runs a due online exchange of the manager's presets aside first (YRunDuePresetExchange),
+    // then builds the window; none when the exchange was cancelled, or the control or the
+    // manager went meanwhile (the host closed the editor).
+    void CreatePresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                            YObject* control, std::function<void(YObject* window)> built) override;
     bool ShowPresetWindow(YObject* window, YObject* control) override;
     void UpdateDisplay(YObject* control) override;
     // The name dialog never waits for the user: a name asked at once is refused (every store

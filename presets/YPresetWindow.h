@@ -163,7 +163,8 @@ private:
     YButton* m_replace = nullptr;
     YButton* m_deletePreset = nullptr;
     YPresetManagerBase& m_manager;
-    const YPresetKindFunctions& m_kind;
+    // A copy: the kind the opener named may be a temporary.
+    const YPresetKindFunctions m_kind;
     YXMLItem* m_pending = nullptr;
     YListBox* m_list = nullptr;
     YButton* m_close = nullptr;

@@ -1,26 +1,16 @@
 #include "shell/YKorvantaShellEditor.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
-#include <vector>
 
 #include "foundation/YDebugLog.h"
-#include "foundation/YEvent.h"
-#include "foundation/YEventProcessor.h"
 #include "foundation/YException.h"
 #include "foundation/YFormat.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
 #include "gui/controls/YMessageDialogWindow.h"
-#include "gui/dialogs/YProgressWindow.h"
+#include "gui/dialogs/YRunAside.h"
 #include "gui/menus/YMenu.h"
-#include "gui/windowsystem/YWindowSystem.h"
-#include "gui/windowsystem/YWindows.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YKorvantaAudioEffectPlugin.h"
 #include "plugin/YPluginEditorHook.h"
@@ -29,7 +19,6 @@
 #include "services/YConfiguration.h"
 #include "services/YFile.h"
 #include "services/YMemoryStream.h"
-#include "services/YNetworkCancel.h"
 #include "services/YSupportMail.h"
 #include "services/YUpdateCheck.h"
 #include "services/YXMLItem.h"
@@ -85,191 +74,6 @@ void YDeleteShellSlot(YObject*& slot)
     YObject* object = slot;
     slot = nullptr;
     delete object;
-}
-
-namespace
-{
-// The one work a window runs aside, attached to the window so that it ends with it.
-constexpr uint32_t AsideWorkTag = YAttachmentTag("ASWK");
-
-class AsideWork : public YEventTarget
-{
-public:
-    AsideWork(YControl& window, std::function<void(std::exception_ptr)> done)
-        : m_window(window), m_windowAlive(window.GetLivenessToken()), m_done(std::move(done))
-    {
-        m_finished.AddHandler(this, &AsideWork::OnFinished);
-    }
-
-    // Cancels the work and lets go of it; the worker is waited for only a short time.
-    ~AsideWork() override
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_shared->mutex);
-            m_shared->abandoned = true;
-        }
-        m_shared->cancel.Cancel();
-        Restore();
-        if (!m_thread.joinable())
-            return;
-        std::unique_lock<std::mutex> lock(m_shared->mutex);
-        const bool ended =
-            m_shared->endedSignal.wait_for(lock, std::chrono::milliseconds(YAsideWorkJoinBound),
-                                           [this] { return m_shared->ended; });
-        lock.unlock();
-        if (ended)
-            m_thread.join();
-        else
-        {
-            // A worker held where no cancellation reaches (a name lookup) ends on its own
-            // with what it owns; nothing of this object is left for it to touch.
-            YDebugLog(YString::FromLiteral("YRunAside: a worker did not end in time"));
-            m_thread.detach();
-        }
-    }
-
-    void Start(std::function<void()> work, const YString& progressText)
-    {
-        YControl* root = m_window.GetRoot();
-        Disable(root);
-        for (YWindow* owned : root->GetOwnedWindows())
-            Disable(owned);
-        if (YWindows* windows = YWindows::GetGlobal())
-        {
-            m_previousCursor = windows->GetForcedCursor();
-            windows->SetForcedCursor(YStdCursorWait);
-            m_cursorForced = true;
-        }
-        const YString text = progressText.IsEmpty() ? Tr("Please wait...") : progressText;
-        try
-        {
-            m_progress = std::make_unique<YProgressWindow>(YContent::FromText(text, 24), &m_window,
-                                                           0, 1, 0, true, 1, YString());
-            m_progress->onCancelled = [this] { Cancel(); };
-            m_progress->ShowModeless(&m_window);
-        }
-        catch (const YException&)
-        {
-            m_progress.reset();
-        }
-        std::shared_ptr<Shared> shared = m_shared;
-        YEvent<YOnNotifyParams>* finished = &m_finished;
-        m_thread = std::thread(
-            [shared, finished, work = std::move(work)]
-            {
-                std::exception_ptr failure;
-                try
-                {
-                    const YNetworkCancel::Scope scope(shared->cancel);
-                    work();
-                }
-                catch (...)
-                {
-                    failure = std::current_exception();
-                }
-                const std::lock_guard<std::mutex> lock(shared->mutex);
-                shared->failure = failure;
-                shared->ended = true;
-                shared->endedSignal.notify_all();
-                // The event goes with the object, which marks the work abandoned first.
-                if (!shared->abandoned)
-                {
-                    finished->Post(&YEventProcessor::GetGlobal(), YOnNotifyParams{});
-                    YWindows::SetEventsPending();
-                }
-            });
-    }
-
-private:
-    struct Shared
-    {
-        std::mutex mutex;
-        std::condition_variable endedSignal;
-        bool ended = false;
-        bool abandoned = false;
-        std::exception_ptr failure;
-        YNetworkCancel cancel;
-    };
-
-    void Disable(YControl* control)
-    {
-        if (control != nullptr && control->Flags().Enabled())
-        {
-            control->Enable(false);
-            m_disabled.emplace_back(control->GetLivenessToken(), control);
-        }
-    }
-
-    void Restore()
-    {
-        m_progress.reset();
-        if (m_cursorForced)
-        {
-            m_cursorForced = false;
-            if (YWindows* windows = YWindows::GetGlobal())
-                windows->SetForcedCursor(m_previousCursor);
-        }
-        for (auto& [alive, control] : m_disabled)
-        {
-            if (alive.IsAlive())
-                control->Enable(true);
-        }
-        m_disabled.clear();
-    }
-
-    // The user cancelled: the work ends without its answer.
-    void Cancel()
-    {
-        if (m_windowAlive.IsAlive())
-            m_window.GetAttachments().Remove(AsideWorkTag);
-    }
-
-    void OnFinished(const YOnNotifyParams&)
-    {
-        std::exception_ptr failure;
-        {
-            const std::lock_guard<std::mutex> lock(m_shared->mutex);
-            failure = m_shared->failure;
-        }
-        m_thread.join();
-        const std::function<void(std::exception_ptr)> done = std::move(m_done);
-        Restore();
-        // Leaves the window, which deletes this object: nothing of it is touched afterwards.
-        m_window.GetAttachments().Remove(AsideWorkTag);
-        if (done)
-            done(failure);
-    }
-
-    YControl& m_window;
-    YLivenessToken m_windowAlive;
-    std::function<void(std::exception_ptr)> m_done;
-    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
-    std::thread m_thread;
-    YEvent<YOnNotifyParams> m_finished;
-    std::unique_ptr<YProgressWindow> m_progress;
-    std::vector<std::pair<YLivenessToken, YControl*>> m_disabled;
-    int32_t m_previousCursor = -1;
-    bool m_cursorForced = false;
-};
-} // namespace
-
-void YRunAside(YControl* window, std::function<void()> work,
-               std::function<void(std::exception_ptr failure)> done, const YString& progressText)
-{
-    auto* aside = new AsideWork(*window, std::move(done));
-    // A work the window still ran is cancelled by its replacement.
-    if (!window->GetAttachments().Attach(AsideWorkTag, aside, YAttachmentSlot::Owned))
-    {
-        delete aside;
-        throw YException(YString::FromLiteral("The work could not be started."));
-    }
-    aside->Start(std::move(work), progressText);
-}
-
-void YCancelAside(YControl* window)
-{
-    if (window != nullptr)
-        window->GetAttachments().Remove(AsideWorkTag);
 }
 
 // --- The companion
@@ -685,7 +489,8 @@ void YKorvantaShellEditor::OnEditStyle()
                         return;
                     // What the window left is stored once the user has ended it.
                     style->ShowConfigurationDialog(
-                        &m_editor, [this, style, alive = std::weak_ptr<bool>(m_alive)](bool)
+                        &m_editor,
+                        [this, style, alive = std::weak_ptr<bool>(m_alive)](bool)
                         {
                             if (!alive.expired())
                                 StoreStyle(*style);

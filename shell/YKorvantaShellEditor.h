@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -135,21 +134,6 @@ private:
 // when the object is destroyed, by whoever destroys it. Deleting what a slot holds clears it.
 void YHoldInShellSlot(YObject*& slot, YControl* object);
 void YDeleteShellSlot(YObject*& slot);
-
-// Starts the work on a worker thread and returns at once. Meanwhile the window's own window
-// and the windows it owns are disabled, the wait cursor is forced and a waiting window with
-// the progress text (a general one without) and Cancel shows over the window. Once the work
-// has ended, done runs on the GUI thread from the posted calls (which the host's idle calls
-// run) with the work's failure, null when it succeeded. A confirmed Cancel, or the window's
-// end (the editor closing), cancels the work: its network waits end at once and done does not
-// run; the window's end waits for the worker at most YAsideWorkJoinBound. The work may outlive
-// the caller's data, so it takes what it needs by value.
-void YRunAside(YControl* window, std::function<void()> work,
-               std::function<void(std::exception_ptr failure)> done,
-               const YString& progressText = YString());
-inline constexpr int32_t YAsideWorkJoinBound = 3000; // milliseconds
-// Cancels the work the window runs aside, as its end would; nothing without.
-void YCancelAside(YControl* window);
 
 // The note window: an info text, the sender's e-mail, the note and OK or Cancel.
 class YNoteWindow : public YWindow

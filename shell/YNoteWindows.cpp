@@ -10,6 +10,7 @@
 #include "gui/controls/YEdit.h"
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YStatic.h"
+#include "gui/dialogs/YRunAside.h"
 #include "gui/layouts/YButtonRows.h"
 #include "gui/layouts/YLayoutGrid.h"
 #include "gui/layouts/YLayoutSide.h"

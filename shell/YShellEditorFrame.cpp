@@ -16,6 +16,7 @@
 #include "gui/controls/YStatic.h"
 #include "gui/controls/YValueControls.h"
 #include "gui/controls/YValueHolder.h"
+#include "gui/dialogs/YRunAside.h"
 #include "gui/layouts/YLayoutSide.h"
 #include "gui/menus/YMenu.h"
 #include "gui/styles/YTexturedStyle.h"

@@ -54,11 +54,20 @@ bool YOpenPresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& 
     YPresetGUIHook* hook = YGetPresetGUIHook();
     if (hook == nullptr)
         return true;
-    YObject* window = hook->CreatePresetWindow(manager, kind, control);
-    if (manager.ownsPresetWindow && manager.presetWindow != window)
-        delete manager.presetWindow;
-    manager.presetWindow = window;
-    return window == nullptr || hook->ShowPresetWindow(window, control);
+    // Stays true when the window comes later.
+    auto shown = std::make_shared<bool>(true);
+    hook->CreatePresetWindow(manager, kind, control,
+                             [&manager, control, shown](YObject* window)
+                             {
+                                 if (manager.ownsPresetWindow && manager.presetWindow != window)
+                                     delete manager.presetWindow;
+                                 manager.presetWindow = window;
+                                 YPresetGUIHook* showing = YGetPresetGUIHook();
+                                 *shown = window == nullptr ||
+                                          (showing != nullptr &&
+                                           showing->ShowPresetWindow(window, control));
+                             });
+    return *shown;
 }
 
 void YUpdatePresetDisplay(YObject* control)

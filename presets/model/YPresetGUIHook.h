@@ -50,9 +50,13 @@ public:
                                 YObject* control, const YString& editDescription,
                                 const YString& closeDescription,
                                 std::function<void()> openEditor) = 0;
-    // A new preset window of the manager over the control, not shown yet; null for none.
-    virtual YObject* CreatePresetWindow(YPresetManagerBase& manager,
-                                        const YPresetKindFunctions& kind, YObject* control) = 0;
+    // Builds a new preset window of the manager over the control, not shown yet, and hands it
+    // to built (null for none), at once or later from the posted calls; the kind may be a
+    // temporary. A later built runs only while the manager and the control live; nothing runs
+    // when none was built in the end. A window that cannot be built at once throws.
+    virtual void CreatePresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
+                                    YObject* control,
+                                    std::function<void(YObject* window)> built) = 0;
     virtual bool ShowPresetWindow(YObject* window, YObject* control) = 0;
     // Brings a control up to date on screen after a preset was loaded.
     virtual void UpdateDisplay(YObject* control) = 0;
@@ -73,10 +77,12 @@ public:
 YPresetGUIHook* YSetPresetGUIHook(YPresetGUIHook* hook);
 YPresetGUIHook* YGetPresetGUIHook();
 
-// Opens a fresh preset window of the manager over the control: the new window is built (the
-// hook runs a due online exchange first), then the manager's previous one is deleted when the
-// manager owns it, and the new one is stored and shown modeless. A window that cannot be built
-// throws and leaves the previous one as it was. True without the preset GUI.
+// Opens a fresh preset window of the manager over the control, returning at once: once the
+// new window is built (the hook may run a due online exchange first, and build it later), the
+// manager's previous one is deleted when the manager owns it, and the new one is stored and
+// shown modeless. A window that cannot be built throws and leaves the previous one as it was.
+// False when a window built at once could not be shown; true otherwise and without the preset
+// GUI.
 bool YOpenPresetWindow(YPresetManagerBase& manager, const YPresetKindFunctions& kind,
                        YObject* control);
 

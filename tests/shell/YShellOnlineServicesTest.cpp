@@ -312,9 +312,10 @@ TEST_F(OnlineServices, TheUpdateCheckTellsWhatAMisbehavingServerAmountsTo)
     }
 }
 
-// The preset window's opener runs the due exchange first; the host closes the editor while
-// the server holds the offer: no preset window opens over the closed editor, and what the
-// exchange received is in the presets file all the same.
+// The preset window's opener runs the due exchange aside first; the host closes the editor
+// while the server holds the offer: the exchange is cancelled with the editor, without a wait
+// for the server's answer, so no preset window opens over the closed editor and nothing is
+// received. The editor opens again as usual.
 TEST_F(OnlineServices, TheHostClosingTheEditorWhileTheDueExchangeRunsOpensNoPresetWindow)
 {
     if (!styled)
@@ -341,13 +342,17 @@ TEST_F(OnlineServices, TheHostClosingTheEditorWhileTheDueExchangeRunsOpensNoPres
             presets = button;
     ASSERT_NE(presets, nullptr);
     ClickOn(*FindShownCaptionButton(Editor(), presets));
-    Run();
+    EXPECT_EQ(shell->presetManager.presetWindow, nullptr) << "the click returned at once";
+    WatchUntil([this] { return shell->editorWindow == nullptr; });
+    RunUntilWatched();
     EXPECT_TRUE(server.WaitForFinished(1));
     EXPECT_EQ(shell->editorWindow, nullptr);
     EXPECT_EQ(shell->presetManager.presetWindow, nullptr) << "no window over the closed editor";
     YXMLItem file;
     YReadPresetFile(YGetPresetFilePath(shell->presetManager), file);
-    EXPECT_EQ(PresetOrder(file), "Received");
+    EXPECT_EQ(PresetOrder(file).find("Received"), std::string::npos);
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("did not end"), std::string::npos) << line;
     Open();
     ASSERT_NE(Frame(), nullptr);
     YSetPresetGUIHook(previous);

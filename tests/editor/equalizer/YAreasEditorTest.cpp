@@ -61,9 +61,10 @@ public:
                         const YString&, std::function<void()>) override
     {
     }
-    YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
+    void CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
+                            std::function<void(YObject*)> built) override
     {
-        return nullptr;
+        built(nullptr);
     }
     bool ShowPresetWindow(YObject*, YObject*) override { return true; }
     void UpdateDisplay(YObject*) override {}

@@ -216,10 +216,11 @@ public:
         if (menuAnswer)
             openEditor();
     }
-    YObject* CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*) override
+    void CreatePresetWindow(YPresetManagerBase&, const YPresetKindFunctions&, YObject*,
+                            std::function<void(YObject*)> built) override
     {
         calls.push_back("window");
-        return nextWindow;
+        built(nextWindow);
     }
     bool ShowPresetWindow(YObject* window, YObject*) override
     {
