@@ -314,6 +314,9 @@ public:
     virtual bool ApplyOutputGain(double gain);
     virtual void CreateEditorContents() {}
     virtual void DestroyEditorContents() {}
+    // Runs on the GUI thread before the editor's contents go, with no instance lock held: what
+    // ends with them and takes locks of its own that come before the editor lock ends here.
+    virtual void EndWithEditorContents() {}
 
     // The editor. The host adapters call these on the GUI thread; each takes the editor lock
     // and reaches the window through the installed editor hook (none: no editor). None lets

@@ -60,6 +60,7 @@ bool YAudioPlugin::OpenEditor()
     YRunGuarded("YAudioPlugin::CreateEditor",
                 [&]
                 {
+                    EndWithEditorContents();
                     YSynchronizerLocker held(locks.EditorLock());
                     if (editorWindow == nullptr)
                     {
@@ -104,6 +105,7 @@ void YAudioPlugin::DestroyEditor()
     YRunGuarded("YAudioPlugin::DestroyEditor",
                 [&]
                 {
+                    EndWithEditorContents();
                     YSynchronizerLocker held(locks.EditorLock());
                     if (editorWindow == nullptr)
                         return;

@@ -609,7 +609,13 @@ void YKorvantaAudioEffectPlugin::DestroyEditorContents()
         YAudioEffectPluginToAudioPluginAdapter::DestroyEditorContents();
     else
         editor->DestroyEditorContents(*this);
-    // A morph whose window or question went with the contents ends as Cancel or No would.
+}
+
+void YKorvantaAudioEffectPlugin::EndWithEditorContents()
+{
+    // A morph whose window or question goes with the contents ends as Cancel or No would. Its
+    // end takes the slot lock, which a slot switch or a host's state call holds while it takes
+    // the editor lock: ending it under the editor lock could wait on them for ever.
     if (m_morph != nullptr)
         EndMorph(!m_morphAsking);
 }

@@ -96,6 +96,7 @@ public:
     YObject* CreateEditorControl() override;
     void CreateEditorContents() override;
     void DestroyEditorContents() override;
+    void EndWithEditorContents() override;
     // The host closing the editor also ends what the editor waits for aside.
     void SetEditorOpen(bool open) override;
     // The open editor's frame (its controls, handlers and companion), made and deleted by
