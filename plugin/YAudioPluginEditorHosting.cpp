@@ -7,6 +7,7 @@
 #include "foundation/YSynchronizer.h"
 #include "plugin/YAudioPlugin.h"
 #include "plugin/YPluginEditorHook.h"
+#include "plugin/YPluginLocks.h"
 #include "services/YConfiguration.h"
 #include "services/YGlobalFlags.h"
 
@@ -61,7 +62,11 @@ bool YAudioPlugin::OpenEditor()
                 [&]
                 {
                     EndWithEditorContents();
-                    YSynchronizerLocker held(locks.EditorLock());
+                    // What goes with the contents may set processing up again (a measurement
+                    // that ends restores the gain): the set-up lock is taken first, in the
+                    // instance locks' order, as every set-up takes it.
+                    const YPluginInstanceLocker held(locks, YPluginInstanceLocks::SetUp,
+                                                     YPluginInstanceLocks::Editor);
                     if (editorWindow == nullptr)
                     {
                         opened = CreateEditor();
@@ -106,7 +111,11 @@ void YAudioPlugin::DestroyEditor()
                 [&]
                 {
                     EndWithEditorContents();
-                    YSynchronizerLocker held(locks.EditorLock());
+                    // What goes with the contents may set processing up again (a measurement
+                    // that ends restores the gain): the set-up lock is taken first, in the
+                    // instance locks' order, as every set-up takes it.
+                    const YPluginInstanceLocker held(locks, YPluginInstanceLocks::SetUp,
+                                                     YPluginInstanceLocks::Editor);
                     if (editorWindow == nullptr)
                         return;
                     YObject* window = editorWindow;
