@@ -33,6 +33,7 @@
 #include "platform/YVst2.h"
 #include "platform/x11/YWinX11Backend.h"
 #include "plugin/YKorvantaAudioEffectPlugin.h"
+#include "presets/YPresetGUI.h"
 #include "shell/YKorvantaShellEditor.h"
 #include "shell/YShellEditorFrame.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -187,6 +188,14 @@ const OwnWindow OwnWindowKinds[] = {
      },
      [](YControl*, YAudioPlugin::YEditor& editor)
      { YDeleteBandWindow(YEqualizerEditorContents::Of(Within<YGraphEditor>(&editor))->bands); }},
+    {"preset",
+     [](YKorvantaAudioEffectPlugin& shell, YAudioPlugin::YEditor& editor) -> YControl*
+     {
+         // The product module installs the preset GUI; an effect made in the test has none.
+         YInstallPresetGUI();
+         shell.presetManager.OpenPresetWindow(&editor);
+         return dynamic_cast<YControl*>(shell.presetManager.presetWindow);
+     }},
     {"help",
      [](YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor& editor) -> YControl*
      {
@@ -253,7 +262,8 @@ protected:
 
             // The caption's left part, clear of its buttons.
             const YPoint from{before.left + 40, before.top + 6};
-            const YPoint by{-37, 29};
+            // Away from the screen's left edge, where a window manager stops or snaps a window.
+            const YPoint by{before.left >= 60 ? -37 : 37, 29};
             const bool ownMove = DragCaption(from, by, *window, turn);
             EXPECT_NE(ownMove, managed)
                 << (managed ? "the window manager moves the window" : "the window moves itself");
