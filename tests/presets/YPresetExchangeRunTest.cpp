@@ -19,6 +19,7 @@
 #include "presets/model/YPresetManagerT.h"
 #include "services/YXMLItem.h"
 #include "tests/foundation/TestStrings.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/dialogs/DialogTestSupport.h"
 #include "tests/presets/model/YPresetTestSupport.h"
 #include "tests/services/LoopbackServer.h"
@@ -203,6 +204,10 @@ TEST_F(DueExchange, TheWindowOpensFromThePostedCallsOnceTheExchangeEnded)
     EXPECT_TRUE(waiting->GetCancelButton()->Flags().Visible());
     EXPECT_EQ(Ascii(waiting->GetLine(0)->GetContent()->text), "Performing online preset exchange");
     EXPECT_GE(waiting->GetLevelValue(0), 1.0);
+    YBitmap picture;
+    ImageToBitmap(backend->Screenshot(system->GetWindowHandle(waiting)), picture);
+    WriteArtefact(picture, "preset-exchange-waiting.png");
+    EXPECT_EQ(picture.GetWidth(), waiting->GetCurrentSize().width);
     release = true;
     ASSERT_TRUE(RunUntil([&] { return manager.presetWindow != nullptr; }));
     auto* window = dynamic_cast<YPresetWindow*>(manager.presetWindow);
