@@ -264,11 +264,11 @@ public:
     // Whether the auto-listen restricts the build to the selected band.
     bool AutoListenApplies() const { return autoListen.enabled && autoListen.selectedBand >= 0; }
 
-    // The set the last rebuild made; stable while no rebuild runs. A processor makes its
-    // Linear-phase tables in rebuilds on a thread of its own: readers on other threads hold
-    // the rebuild lock.
+    // The set the last rebuild made; stable while no rebuild runs (a processor also rebuilds
+    // on a thread of its own, to make its Linear-phase tables).
     const YEqualizerFilterSet& GetFilters() const { return m_sets[m_latest]; }
-    YLock& RebuildLock() noexcept { return m_rebuildLock; }
+    // On the processing thread: the set the processing took last, which its last block ran.
+    const YEqualizerFilterSet& ProcessedFilters() const { return m_sets[m_front]; }
     // Builds the lists of a set from the model as it stands, for a view of the curve on
     // another thread: the response the filters are headed for, with the values the editor or
     // the host wrote, not a ramp's step, and not waiting for the processing's next rebuild
@@ -335,6 +335,7 @@ protected:
     const YEqualizerFilterSet& TakePublishedFilters();
     // The sets, for an owner that gives them buffers (holding the rebuild lock).
     YEqualizerFilterSet* FilterSets() noexcept { return m_sets; }
+    YLock& RebuildLock() noexcept { return m_rebuildLock; }
     static constexpr int32_t FilterSetCount = 3;
 
     // Set by every change; cleared when a rebuild starts.

@@ -18,7 +18,6 @@
 
 #include "dsp/spectral/YAudioFFTProcessor.h"
 #include "dsp/spectral/YSignalWindow.h"
-#include "foundation/YSynchronizer.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 using namespace yeqtest;
@@ -299,15 +298,11 @@ void RunCase(const Case& c, uint32_t seed)
                 std::copy(in[ch], in[ch] + n, out[ch]);
         }
         effect.Process(nullptr, c.inPlace ? out.data() : in.data(), out.data(), n);
-        {
-            // The set this block ran: the rebuild it made, or the one before, or the same
-            // sections with the tables the processor's own thread made meanwhile, which
-            // waits while the set is read.
-            const YSynchronizerLocker held(effect.equalizer.RebuildLock());
-            const YEqualizerFilterSet& filters = effect.equalizer.GetFilters();
-            for (int32_t ch = 0; ch < c.channels; ++ch)
-                reference[ch]->Process(filters, in[ch], expected[ch].data() + done, n);
-        }
+        // The set this block ran. The latest set may be newer: the processor's own thread
+        // rebuilds to make its tables, and a block that finds it rebuilding runs the set before.
+        const YEqualizerFilterSet& filters = effect.equalizer.ProcessedFilters();
+        for (int32_t ch = 0; ch < c.channels; ++ch)
+            reference[ch]->Process(filters, in[ch], expected[ch].data() + done, n);
         done += n;
         if (c.changes && random() % 3 == 0)
         {
