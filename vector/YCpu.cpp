@@ -30,6 +30,7 @@ constexpr std::uint32_t Mb = 1024 * 1024;
 constexpr std::uint32_t EcxSse3 = 1u << 0;
 constexpr std::uint32_t EcxPclmulqdq = 1u << 1;
 constexpr std::uint32_t EcxSsse3 = 1u << 9;
+constexpr std::uint32_t EcxFma = 1u << 12;
 constexpr std::uint32_t EcxSse41 = 1u << 19;
 constexpr std::uint32_t EcxSse42 = 1u << 20;
 constexpr std::uint32_t EcxMovbe = 1u << 22;
@@ -39,6 +40,8 @@ constexpr std::uint32_t EcxAvx = 1u << 28;
 constexpr std::uint32_t EdxMmx = 1u << 23;
 constexpr std::uint32_t EdxSse = 1u << 25;
 constexpr std::uint32_t EdxSse2 = 1u << 26;
+// Leaf-7 (sub-leaf 0) bits.
+constexpr std::uint32_t Leaf7EbxAvx2 = 1u << 5;
 
 constexpr std::uint64_t Xcr0SseAndAvxState = 0x6;
 
@@ -114,6 +117,7 @@ std::uint64_t YCpuComputeFeatureMask(const YCpuidSource& cpu)
         {ecx, EcxAvx, YCpuFeatureAvx},
         {ecx, EcxAes, YCpuFeatureAes},
         {ecx, EcxPclmulqdq, YCpuFeaturePclmulqdq},
+        {ecx, EcxFma, YCpuFeatureFma},
     };
     std::uint64_t mask = 0;
     for (const Bit& b : bits)
@@ -126,6 +130,14 @@ std::uint64_t YCpuComputeFeatureMask(const YCpuidSource& cpu)
     if ((ecx & (EcxOsxsave | EcxAvx)) == (EcxOsxsave | EcxAvx) && YCpuIsAvxEnabled(cpu))
     {
         mask |= YCpuFeatureAvxEnabled;
+    }
+    if (YCpuGetMaxLeaf(cpu) >= 7)
+    {
+        cpu.QueryLeaf(regs, 7, 0);
+        if (regs[1] & Leaf7EbxAvx2)
+        {
+            mask |= YCpuFeatureAvx2;
+        }
     }
     return mask;
 }
@@ -145,8 +157,13 @@ int YCpuGetFeatureMask(std::uint64_t* mask)
 
 int YCpuLevelFromMask(std::uint64_t mask)
 {
-    if ((mask & (YCpuFeatureAvx | YCpuFeatureAvxEnabled)) ==
-        (YCpuFeatureAvx | YCpuFeatureAvxEnabled))
+    constexpr std::uint64_t avx = YCpuFeatureAvx | YCpuFeatureAvxEnabled;
+    constexpr std::uint64_t avx2 = avx | YCpuFeatureAvx2 | YCpuFeatureFma;
+    if ((mask & avx2) == avx2)
+    {
+        return 5;
+    }
+    if ((mask & avx) == avx)
     {
         return 4;
     }

@@ -44,7 +44,7 @@ int YCpuIsGenuineIntel(const YCpuidSource& cpu = YCpuHardware());
 // leaf 1 passes.
 int YCpuIsAvxEnabled(const YCpuidSource& cpu = YCpuHardware());
 
-// Feature-mask bits (low 12 bits used).
+// Feature-mask bits (low 14 bits used).
 inline constexpr std::uint64_t YCpuFeatureMmx = 0x1;
 inline constexpr std::uint64_t YCpuFeatureSse = 0x2;
 inline constexpr std::uint64_t YCpuFeatureSse2 = 0x4;
@@ -57,14 +57,18 @@ inline constexpr std::uint64_t YCpuFeatureAvx = 0x100;
 inline constexpr std::uint64_t YCpuFeatureAvxEnabled = 0x200;
 inline constexpr std::uint64_t YCpuFeatureAes = 0x400;
 inline constexpr std::uint64_t YCpuFeaturePclmulqdq = 0x800;
+// Leaf 1's FMA3 and leaf 7's AVX2 (read where the highest leaf reaches 7).
+inline constexpr std::uint64_t YCpuFeatureFma = 0x1000;
+inline constexpr std::uint64_t YCpuFeatureAvx2 = 0x2000;
 
-// The feature mask of a processor, computed afresh from leaf 1 (and XCR0).
+// The feature mask of a processor, computed afresh from leaves 1 and 7 (and XCR0).
 std::uint64_t YCpuComputeFeatureMask(const YCpuidSource& cpu);
 // The real processor's feature mask, computed once per process. Stores it in
 // *mask and returns 1; returns 0 (storing nothing) for a null mask.
 int YCpuGetFeatureMask(std::uint64_t* mask);
-// The level (0 to 4) that a feature mask allows; the first rule that holds
-// wins: AVX with its state enabled 4, SSE4.1 3, SSSE3 2, SSE3 1, else 0.
+// The level (0 to 5) that a feature mask allows; the first rule that holds
+// wins: AVX with its state enabled and both AVX2 and FMA3 5, AVX with its state
+// enabled 4, SSE4.1 3, SSSE3 2, SSE3 1, else 0.
 int YCpuLevelFromMask(std::uint64_t mask);
 // Level selection for a processor: stores the level and returns YVecOk, or
 // YVecWarnOtherVendor for a vendor other than "GenuineIntel" (the level is the

@@ -15,4 +15,4 @@ constexpr YPixelBlendLanes LanesOf(int level)
 } // namespace
 
 constexpr YPixelBlendLanes YPixelBlendLevels[YVecLevelCount] = {LanesOf(0), LanesOf(1), LanesOf(2),
-                                                                LanesOf(3), LanesOf(4)};
+                                                                LanesOf(3), LanesOf(4), LanesOf(5)};

@@ -100,6 +100,6 @@ struct YPixelBlendLanes
     decltype(&YPixelBlendStretch_Sse2) stretch;
 };
 
-// The kernels that serve each level (0 to 4), indexed by level; a caller
+// The kernels that serve each level (0 to 5), indexed by level; a caller
 // picks the level the processor has (YVecLevel) or one below it.
 extern const YPixelBlendLanes YPixelBlendLevels[YVecLevelCount];

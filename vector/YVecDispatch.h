@@ -16,7 +16,7 @@
 //
 // and everything else follows from that declaration: the builds it declares
 // (YVecAdd_Sse2, _Sse3, _Ssse3, _Avx), the consteval YVecAddFamily() that holds
-// them as data, the stub's five-slot table (YVEC_DISPATCH in the family's .cpp),
+// them as data, the stub's table of slots (YVEC_DISPATCH in the family's .cpp),
 // the level units that compile a build (#if YVEC_BUILDS_HERE(YVecAddBuilds) in
 // its .inl), the build a level's code calls (YVEC_SERVING) and the tests' entry
 // lists. Kernel tables combine families with YVecSlots. Every table is checked
@@ -29,8 +29,10 @@
 
 #include <cstdint>
 
-// Levels: 0 SSE2 (base), 1 SSE3, 2 SSSE3, 3 SSE4.1, 4 AVX.
-inline constexpr int YVecLevelCount = 5;
+// Levels: 0 SSE2 (base), 1 SSE3, 2 SSSE3, 3 SSE4.1, 4 AVX, 5 AVX2 with FMA3. Level 5 compiles
+// only the families that start a build there; every other family serves it with its level-4
+// build, as the rule above has it.
+inline constexpr int YVecLevelCount = 6;
 
 // Set once while the library loads and never changed afterwards; 0 until then,
 // so a call made earlier runs the base level.
@@ -43,7 +45,7 @@ YVecStatus YVecInitDispatch();
 
 // ---- The levels at which a family's builds start ----
 
-// Ascending, each 0 to 4; a family with a stub starts at 0.
+// Ascending, each 0 to 5; a family with a stub starts at 0.
 #define YVEC_BUILDS(...) (__VA_ARGS__)
 #define YVEC_EVERY_LEVEL YVEC_BUILDS(0, 1, 2, 3, 4)
 
@@ -87,7 +89,7 @@ YVecStatus YVecInitDispatch();
 #define YVEC_IN_LEVELS(name, builds) YVEC_PP_LIST(YVEC_PP_IN_LEVEL, name, builds)
 
 // Defines the dispatch stub of a declared primitive: one load of the level and one indirect
-// jump through the five slots its family gives.
+// jump through the slots its family gives.
 //   YVEC_DISPATCH(YVecZero, (float* dst, std::int32_t len), (dst, len));
 #define YVEC_DISPATCH(name, params, args)                                                          \
     namespace                                                                                      \
@@ -144,7 +146,7 @@ template <typename F> struct YVecSlotTable
 
 // Calling one of these in a constant evaluation stops the compilation with its name as the
 // message; they are never defined.
-void YVecError_BuildLevelsMustRiseFrom0To4();
+void YVecError_BuildLevelsMustRiseFrom0To5();
 void YVecError_SlotNamesABuildOfAHigherLevel();
 
 template <typename F> consteval YVecBuild<F> YVecBuildOf(int level, F entry)
@@ -161,7 +163,7 @@ consteval YVecFamily<F> YVecFamilyOf(YVecBuild<F> first, More... more)
         const int level = family.builds[i].level;
         if (level < 0 || level >= YVecLevelCount || (i > 0 && level <= family.builds[i - 1].level))
         {
-            YVecError_BuildLevelsMustRiseFrom0To4();
+            YVecError_BuildLevelsMustRiseFrom0To5();
         }
     }
     return family;
@@ -183,14 +185,14 @@ template <typename F> consteval void Add(Starts<F>& starts, int level, F entry, 
 {
     if (level < 0 || level >= YVecLevelCount || starts.count == 2 * YVecLevelCount)
     {
-        YVecError_BuildLevelsMustRiseFrom0To4();
+        YVecError_BuildLevelsMustRiseFrom0To5();
     }
     int at = starts.count;
     while (at > 0 && starts.start[at - 1].level >= level)
     {
         if (starts.start[at - 1].level == level)
         {
-            YVecError_BuildLevelsMustRiseFrom0To4();
+            YVecError_BuildLevelsMustRiseFrom0To5();
         }
         starts.start[at] = starts.start[at - 1];
         starts.empty[at] = starts.empty[at - 1];
@@ -282,14 +284,15 @@ template <int Level, typename F> consteval F YVecServingAt(const YVecSlotTable<F
 #define YVEC_PP_CAT_(a, b) a##b
 #define YVEC_PP_CAT(a, b) YVEC_PP_CAT_(a, b)
 #define YVEC_PP_EXPAND(...) __VA_ARGS__
-#define YVEC_PP_COUNT(...) YVEC_PP_COUNT_(__VA_ARGS__, 5, 4, 3, 2, 1, )
-#define YVEC_PP_COUNT_(a, b, c, d, e, n, ...) n
+#define YVEC_PP_COUNT(...) YVEC_PP_COUNT_(__VA_ARGS__, 6, 5, 4, 3, 2, 1, )
+#define YVEC_PP_COUNT_(a, b, c, d, e, f, n, ...) n
 #define YVEC_PP_SUFFIX(level) YVEC_PP_CAT(YVEC_PP_SUFFIX_, level)
 #define YVEC_PP_SUFFIX_0 Sse2
 #define YVEC_PP_SUFFIX_1 Sse3
 #define YVEC_PP_SUFFIX_2 Ssse3
 #define YVEC_PP_SUFFIX_3 Sse41
 #define YVEC_PP_SUFFIX_4 Avx
+#define YVEC_PP_SUFFIX_5 Avx2
 
 // M(x, level) for each level of a build list, side by side (EACH) or separated by commas (LIST).
 #define YVEC_PP_EACH(M, x, builds)                                                                 \
@@ -300,6 +303,7 @@ template <int Level, typename F> consteval F YVecServingAt(const YVecSlotTable<F
 #define YVEC_PP_EACH_3(M, x, a, b, c) M(x, a) M(x, b) M(x, c)
 #define YVEC_PP_EACH_4(M, x, a, b, c, d) M(x, a) M(x, b) M(x, c) M(x, d)
 #define YVEC_PP_EACH_5(M, x, a, b, c, d, e) M(x, a) M(x, b) M(x, c) M(x, d) M(x, e)
+#define YVEC_PP_EACH_6(M, x, a, b, c, d, e, f) M(x, a) M(x, b) M(x, c) M(x, d) M(x, e) M(x, f)
 #define YVEC_PP_LIST(M, x, builds)                                                                 \
     YVEC_PP_LIST_CALL(YVEC_PP_CAT(YVEC_PP_LIST_, YVEC_PP_COUNT builds), M, x, YVEC_PP_EXPAND builds)
 #define YVEC_PP_LIST_CALL(f, ...) f(__VA_ARGS__)
@@ -308,6 +312,7 @@ template <int Level, typename F> consteval F YVecServingAt(const YVecSlotTable<F
 #define YVEC_PP_LIST_3(M, x, a, b, c) M(x, a), M(x, b), M(x, c)
 #define YVEC_PP_LIST_4(M, x, a, b, c, d) M(x, a), M(x, b), M(x, c), M(x, d)
 #define YVEC_PP_LIST_5(M, x, a, b, c, d, e) M(x, a), M(x, b), M(x, c), M(x, d), M(x, e)
+#define YVEC_PP_LIST_6(M, x, a, b, c, d, e, f) M(x, a), M(x, b), M(x, c), M(x, d), M(x, e), M(x, f)
 
 #define YVEC_PP_IS_HERE(x, level) || YVEC_LEVEL == level
 #define YVEC_PP_DECLARE_BUILD(x, level) YVEC_PP_DECLARE_BUILD_CALL(level, YVEC_PP_EXPAND x)

@@ -1,7 +1,7 @@
 #pragma once
 
 // Included first by every generated per-level translation unit, after it has
-// defined YVEC_LEVEL (0 to 4). Gives the level units (the .inl files under
+// defined YVEC_LEVEL (0 to 5). Gives the level units (the .inl files under
 // vector/) what they need to be written once and compiled for every level:
 //   YVEC_ENTRY(YVecFoo)  the entry function of this level, e.g. YVecFoo_Sse41;
 //   YVEC_NS              this level's own namespace (yvec::lvl3) for kernels and
@@ -48,8 +48,14 @@
 #if !defined(__AVX__) || defined(__AVX2__) || defined(__FMA__)
 #error "level 4 must be built with -mavx only"
 #endif
+#elif YVEC_LEVEL == 5
+#define YVEC_SUFFIX Avx2
+#define YVEC_NS yvec::lvl5
+#if !defined(__AVX2__) || !defined(__FMA__) || defined(__AVX512F__)
+#error "level 5 must be built with -mavx2 -mfma only"
+#endif
 #else
-#error "YVEC_LEVEL must be 0 to 4"
+#error "YVEC_LEVEL must be 0 to 5"
 #endif
 
 #define YVEC_JOIN_(name, suffix) name##_##suffix

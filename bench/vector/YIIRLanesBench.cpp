@@ -82,7 +82,7 @@ const int kRegistered = []
     {
         const char* name;
         int level;
-    } levels[] = {{"Sse2", 0}, {"Avx", 4}};
+    } levels[] = {{"Sse2", 0}, {"Avx", 4}, {"Avx2", 5}};
     const struct
     {
         const char* name;

@@ -4,7 +4,8 @@
 // rebuilds, over random bands, channel counts, block sizes and band changes in the middle of
 // the stream. The Normal and FFT modes match it bit for bit; the Linear-phase mode, whose
 // sections hand their outputs on in double, bit for bit where its frames take whole passes and
-// within rounding where they are spread over the blocks.
+// within rounding where they are spread over the blocks, or where the vector library runs such
+// lists in fused multiply-adds (vector/iir/YIIRLanes.h).
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "dsp/spectral/YAudioFFTProcessor.h"
 #include "dsp/spectral/YSignalWindow.h"
 #include "tests/equalizer/EqualizerTestSupport.h"
+#include "vector/iir/YIIRLanes.h"
 
 using namespace yeqtest;
 
@@ -323,8 +325,10 @@ void RunCase(const Case& c, uint32_t seed)
     // The Linear-phase mode spreads its frames over the blocks as sums of partial passes: within
     // 1e-6 of the channel's largest sample. Its frames take their whole passes at their
     // completion for a host of blocks over 256 samples and for a list too long for the spread's
-    // tables, and so keep every operation, as the other modes do.
-    const bool whole = c.hostBlock > 256 || (c.harmonics && !c.changes);
+    // tables, and so keep every operation, as the other modes do, unless the library's level runs
+    // the lists fused.
+    const bool fused = YVecSlots(YIIRLanesCascadeFamily()).buildLevel[YVecLevel] == 5;
+    const bool whole = !fused && (c.hostBlock > 256 || (c.harmonics && !c.changes));
     for (int32_t ch = 0; ch < c.channels; ++ch)
     {
         float largest = 0.0f;

@@ -10,7 +10,8 @@ namespace
 
 constexpr std::uint32_t Sse3 = 1u << 0, Pclmul = 1u << 1, Ssse3 = 1u << 9, Sse41 = 1u << 19,
                         Sse42 = 1u << 20, Movbe = 1u << 22, Aes = 1u << 25, Osxsave = 1u << 27,
-                        Avx = 1u << 28;
+                        Avx = 1u << 28, Fma = 1u << 12;
+constexpr std::uint32_t Avx2 = 1u << 5; // leaf 7, EBX
 constexpr std::uint32_t Mmx = 1u << 23, Sse = 1u << 25, Sse2 = 1u << 26;
 constexpr std::uint32_t BaseEdx = Mmx | Sse | Sse2;
 
@@ -45,6 +46,7 @@ TEST(YCpuFeatureMask, TakesEachBitFromLeafOne)
         {Avx | Osxsave, 0, 0x5, 0x100},
         {Avx | Osxsave, 0, 0x3, 0x100},
         {Sse3 | Pclmul | Ssse3 | Sse41 | Sse42 | Movbe | Aes | Osxsave | Avx, BaseEdx, 0x7, 0xFFF},
+        {Fma, 0, 0, 0x1000},
     };
     for (const Case& c : cases)
     {
@@ -52,6 +54,33 @@ TEST(YCpuFeatureMask, TakesEachBitFromLeafOne)
         cpu.SetLeaf1(c.ecx, c.edx);
         cpu.SetXcr0(c.xcr0);
         EXPECT_EQ(c.mask, YCpuComputeFeatureMask(cpu)) << std::hex << c.ecx << " " << c.edx;
+    }
+}
+
+TEST(YCpuFeatureMask, TakesAvx2FromLeafSevenWhereTheHighestLeafReachesIt)
+{
+    struct Case
+    {
+        std::uint32_t maxLeaf;
+        std::uint32_t leaf7Ebx;
+        std::uint64_t mask;
+        int leaf7Queries;
+    };
+    const Case cases[] = {
+        {13, Avx2, 0x1000 | 0x2000, 1},
+        {7, Avx2, 0x1000 | 0x2000, 1},
+        {13, ~Avx2, 0x1000, 1},
+        // A processor whose leaves end below 7 is not asked for it.
+        {6, Avx2, 0x1000, 0},
+    };
+    for (const Case& c : cases)
+    {
+        YFakeCpu cpu(c.maxLeaf, "AuthenticAMD");
+        cpu.SetLeaf1(Fma, 0);
+        cpu.SetLeaf(7, {0, c.leaf7Ebx, 0, 0});
+        EXPECT_EQ(c.mask, YCpuComputeFeatureMask(cpu))
+            << c.maxLeaf << " " << std::hex << c.leaf7Ebx;
+        EXPECT_EQ(c.leaf7Queries, cpu.QueriesOf(7, 0)) << c.maxLeaf;
     }
 }
 
@@ -97,6 +126,12 @@ TEST(YCpuLevel, FirstRuleThatHoldsWins)
         {YCpuFeatureSse41 | YCpuFeatureAvxEnabled, 3}, // enabled bit alone
         {YCpuFeatureAvx | YCpuFeatureAvxEnabled, 4},
         {0xFFF, 4},
+        // AVX2 and FMA3 both, and AVX with its state enabled.
+        {0x3FFF, 5},
+        {YCpuFeatureAvx | YCpuFeatureAvxEnabled | YCpuFeatureAvx2 | YCpuFeatureFma, 5},
+        {YCpuFeatureAvx | YCpuFeatureAvxEnabled | YCpuFeatureAvx2, 4},
+        {YCpuFeatureAvx | YCpuFeatureAvxEnabled | YCpuFeatureFma, 4},
+        {YCpuFeatureAvx | YCpuFeatureAvx2 | YCpuFeatureFma | YCpuFeatureSse41, 3},
     };
     for (const Case& c : cases)
     {

@@ -32,8 +32,15 @@ inline YFFTLevelEntries YFFTEntriesAt(int level)
             YVEC_TEST_ENTRIES(YFFTRealInit)[level]};
 }
 
-inline const YFFTLevelEntries YFFTEntriesOfLevel[5] = {
-    YFFTEntriesAt(0), YFFTEntriesAt(1), YFFTEntriesAt(2), YFFTEntriesAt(3), YFFTEntriesAt(4)};
+inline const YFFTLevelEntries YFFTEntriesOfLevel[YVecLevelCount] = {
+    YFFTEntriesAt(0), YFFTEntriesAt(1), YFFTEntriesAt(2),
+    YFFTEntriesAt(3), YFFTEntriesAt(4), YFFTEntriesAt(5)};
+
+// The level whose build makes the records that a level runs (level 5 runs level 4's).
+inline int YFFTRecordLevel(int level)
+{
+    return YVecSlots(YFFTRealInitAllocFamily()).buildLevel[level];
+}
 
 // A record made by a level's InitAlloc, with a work buffer of the reported size.
 class YFFTLevelRecord

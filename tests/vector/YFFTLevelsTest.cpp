@@ -50,7 +50,7 @@ TEST(YFFTRealLevels, EveryLevelTransformsTheSmallAndMediumOrdersOnItsOwnRecords)
                     SCOPED_TRACE(testing::Message() << "order " << order << " flag " << flag);
                     YFFTRealSpec* spec = nullptr;
                     ASSERT_EQ(e.initAlloc(&spec, order, flag, 0), YVecOk);
-                    EXPECT_EQ(spec->level, level);
+                    EXPECT_EQ(spec->level, YFFTRecordLevel(level));
                     std::vector<float> y = x;
                     ASSERT_EQ(e.forward(y.data(), spec, nullptr), YVecOk);
                     EXPECT_LE(Compare(y.data(), spectrum, ScaleFactor(order, flag, 1)).relativeL2,
@@ -139,12 +139,13 @@ struct SmallSet
 SmallSet SetOf(int level)
 {
     SmallSet set{};
+    const int at = YFFTRecordLevel(level);
     for (int order = 0; order < 5; ++order)
     {
-        set.real[order] = YFFTSmallKernelTable[level].real[order];
-        set.realScaled[order] = YFFTSmallKernelTable[level].realScaled[order];
-        set.inverse[order] = YFFTSmallKernelTable[5 + level].real[order];
-        set.inverseScaled[order] = YFFTSmallKernelTable[5 + level].realScaled[order];
+        set.real[order] = YFFTSmallKernelTable[at].real[order];
+        set.realScaled[order] = YFFTSmallKernelTable[at].realScaled[order];
+        set.inverse[order] = YFFTSmallKernelTable[5 + at].real[order];
+        set.inverseScaled[order] = YFFTSmallKernelTable[5 + at].realScaled[order];
     }
     return set;
 }
@@ -238,7 +239,8 @@ TEST(YFFTSmallKernelsLevels, HalfSizeComplexKernelsAtEveryAlignment)
             YVecForEachLevel(
                 [&](int level)
                 {
-                    const YFFTSmallKernels& t = YFFTSmallKernelTable[(inverse ? 5 : 0) + level];
+                    const YFFTSmallKernels& t =
+                        YFFTSmallKernelTable[(inverse ? 5 : 0) + YFFTRecordLevel(level)];
                     if (t.complex[slot] == nullptr)
                     {
                         return;

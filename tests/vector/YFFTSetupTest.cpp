@@ -270,7 +270,7 @@ TEST(YFFTRealSetup, TablesFitTheirRoomAtEveryLevelAndOrder)
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s) % 32, 0u);
             EXPECT_EQ(s->workSize > 0 ? s->workSize + 32 : 0, b.sizes.work);
-            EXPECT_EQ(s->level, level);
+            EXPECT_EQ(s->level, YFFTRecordLevel(level));
             if (s->splitForwardTable == nullptr)
             {
                 EXPECT_LE(order, level == 0 ? 5 : 4);
@@ -480,7 +480,7 @@ TEST(YFFTRealTables, PassBlockButterflyTables)
                 const int r = radices[p];
                 l += r == 8 ? 3 : 2;
                 const int count = (1 << l) / r;
-                const int w = level == 4 && count >= 8 ? 8 : 4;
+                const int w = level >= 4 && count >= 8 ? 8 : 4;
                 for (int k0 = 0; k0 < count; k0 += w)
                 {
                     for (int j = 1; j < r; ++j)

@@ -8,10 +8,10 @@
 namespace
 {
 
-// Levels 0-3 share one entry.
+// Levels 0-3 share one entry, levels 4 and 5 another.
 const YVecEntryList<decltype(YVecAddProduct)> kEntries = {YVecAddProduct_Sse2, YVecAddProduct_Sse2,
                                                           YVecAddProduct_Sse2, YVecAddProduct_Sse2,
-                                                          YVecAddProduct_Avx};
+                                                          YVecAddProduct_Avx,  YVecAddProduct_Avx};
 
 // srcDst[i] + src1[i] * src2[i], the product rounded first, in increasing
 // index order over memory that the arrays may share.

@@ -201,6 +201,7 @@ const Companions kCompanions[YVecLevelCount] = {
     YVEC_MAGNITUDE_COMPANIONS(yvec::lvl2),
     YVEC_MAGNITUDE_COMPANIONS(yvec::lvl3),
     YVEC_MAGNITUDE_COMPANIONS(yvec::lvl4),
+    YVEC_MAGNITUDE_COMPANIONS(yvec::lvl4), // level 5 runs level 4's
 };
 
 // |z| 2^-sf rounded to nearest with ties to even, saturated, from the exact

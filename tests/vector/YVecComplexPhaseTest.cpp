@@ -23,8 +23,12 @@ std::vector<float> Phases(int level, const std::vector<float>& pairs, unsigned s
 
 using SplitKernel = decltype(&yvec::lvl1::YVecComplexPhaseSplitKernel);
 const SplitKernel kSplit[YVecLevelCount] = {
-    nullptr, yvec::lvl1::YVecComplexPhaseSplitKernel, yvec::lvl2::YVecComplexPhaseSplitKernel,
-    yvec::lvl3::YVecComplexPhaseSplitKernel, yvec::lvl4::YVecComplexPhaseSplitKernel};
+    nullptr,
+    yvec::lvl1::YVecComplexPhaseSplitKernel,
+    yvec::lvl2::YVecComplexPhaseSplitKernel,
+    yvec::lvl3::YVecComplexPhaseSplitKernel,
+    yvec::lvl4::YVecComplexPhaseSplitKernel,
+    yvec::lvl4::YVecComplexPhaseSplitKernel}; // level 5 runs level 4's
 
 // Level 0 is the C library's atan2 in double rounded to single; levels 1-4
 // are within 1e-6 of it for ordinary values, agree bit for bit, and the

@@ -78,10 +78,11 @@ testing::AssertionResult YVecElementsMatch(const std::uint8_t* out, std::size_t 
     return testing::AssertionSuccess();
 }
 
-// The companion kernels of levels 1-4 in their level namespaces, indexed by level.
+// The companion kernels of levels 1-4 in their level namespaces, indexed by level; level 5 runs
+// level 4's.
 #define YVEC_COMPANIONS(name)                                                                      \
     {                                                                                              \
-        nullptr, YVEC_IN_LEVELS(name, YVecCompanionBuilds)                                         \
+        nullptr, YVEC_IN_LEVELS(name, YVecCompanionBuilds), YVEC_LEVEL_NS(4)::name                 \
     }
 
 // Levels from first to last.

@@ -41,6 +41,7 @@ const Companions kCompanions[YVecLevelCount] = {
     YVEC_EXTREME_COMPANIONS(yvec::lvl2),
     YVEC_EXTREME_COMPANIONS(yvec::lvl3),
     YVEC_EXTREME_COMPANIONS(yvec::lvl4),
+    YVEC_EXTREME_COMPANIONS(yvec::lvl4), // level 5 runs level 4's
 };
 
 // Integers at any element offset from a 16-byte boundary, read back through

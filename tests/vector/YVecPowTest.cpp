@@ -46,7 +46,7 @@ const YVecArrayEntries arrays = ArraysOf(pows);
 
 constexpr std::uint32_t PlusInfinity = 0x7F800000, MinusInfinity = 0xFF800000;
 constexpr std::uint32_t DefaultNaN = 0xFFC00000;
-constexpr int GroupSize[YVecLevelCount] = {4, 8, 8, 8, 8};
+constexpr int GroupSize[YVecLevelCount] = {4, 8, 8, 8, 8, 8};
 
 std::uint32_t Bits(float value)
 {

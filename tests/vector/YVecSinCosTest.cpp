@@ -58,7 +58,7 @@ constexpr std::uint32_t FastLimit = 0x461C4000; // 10000
 constexpr std::uint32_t Largest = 0x7F7FFFFF;
 
 // Blocks of the fast path at each level.
-constexpr int BlockSize[YVecLevelCount] = {4, 8, 8, 8, 8};
+constexpr int BlockSize[YVecLevelCount] = {4, 8, 8, 8, 8, 8};
 
 std::uint32_t Bits(float value)
 {

@@ -12,7 +12,8 @@
 
 const char* YVecLevelName(int level)
 {
-    static const char* const names[YVecLevelCount] = {"Sse2", "Sse3", "Ssse3", "Sse41", "Avx"};
+    static const char* const names[YVecLevelCount] = {"Sse2",  "Sse3", "Ssse3",
+                                                      "Sse41", "Avx",  "Avx2"};
     return level >= 0 && level < YVecLevelCount ? names[level] : "?";
 }
 
@@ -32,6 +33,9 @@ bool YVecLevelSupported(int level)
     case 4:
         // Includes the operating system's saving of the AVX registers.
         return __builtin_cpu_supports("avx");
+    case 5:
+        return __builtin_cpu_supports("avx") && __builtin_cpu_supports("avx2") &&
+               __builtin_cpu_supports("fma");
     default:
         return false;
     }

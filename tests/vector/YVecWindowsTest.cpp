@@ -262,6 +262,7 @@ const WindowCompanions kWindowCompanions[YVecLevelCount] = {
     YVEC_WINDOW_COMPANIONS(yvec::lvl2),
     YVEC_WINDOW_COMPANIONS(yvec::lvl3),
     YVEC_WINDOW_COMPANIONS(yvec::lvl4),
+    YVEC_WINDOW_COMPANIONS(yvec::lvl4), // level 5 runs level 4's
 };
 
 // The out-of-place Bartlett gives the in-place primitive's bits and copies

@@ -17,7 +17,10 @@
 // stored, so that a list of any length is rounded once per sample. A longer list than
 // YIIRLanesLongestWithoutBetween keeps the samples in `between` from one group of sections to
 // the next: len x lanes doubles apart from data, which a caller sizes once (null is refused
-// for such a list and taken otherwise). Every level gives the same bits for the same flags.
+// for such a list and taken otherwise). Levels 0 to 4 give the same bits for the same flags;
+// level 5 runs the forms that add the offset to the inputs in fused multiply-adds, with the
+// offset folded into the states, and gives their results within rounding (the other form, the
+// bits of level 4).
 //
 // data holds len samples of `lanes` channels interleaved (data[i * lanes + c]); lanes is 2 or
 // 4. taps holds b0 b1 b2 c1 c2 per section (c1 = -a1, c2 = -a2 of a0 = 1). state holds s1 of
@@ -44,8 +47,8 @@ static constexpr std::int32_t YIIRLanesGroupSize(std::int32_t left)
 }
 
 // Levels 0 to 3 run the level-0 build (SSE2, two lanes per vector); level 4 runs four lanes
-// per vector.
-#define YIIRLanesBuilds YVEC_BUILDS(0, 4)
+// per vector, and level 5 the same with fused multiply-adds (AVX2 and FMA3).
+#define YIIRLanesBuilds YVEC_BUILDS(0, 4, 5)
 YVEC_DECLARE(YIIRLanesCascade, YIIRLanesBuilds,
              (float* data, std::int32_t len, std::int32_t lanes, const double* taps,
               std::int32_t sections, double* state, std::int32_t flags, float offset,

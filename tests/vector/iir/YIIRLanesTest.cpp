@@ -1,6 +1,8 @@
 // The section cascade over channels in vector lanes against each channel run through each
 // section in turn, at every level, bit for bit, with each hand-over between sections (in
-// double, lists of any length rounded once).
+// double, lists of any length rounded once). Level 5 runs the forms that add the offset to the
+// inputs in fused multiply-adds, the offset folded into the states: against the same rule in
+// std::fma, bit for bit, and within rounding of the other levels.
 
 #include "vector/iir/YIIRLanes.h"
 #include "tests/vector/YVecTestHarness.h"
@@ -38,15 +40,26 @@ std::vector<double> RandomTaps(int sections, std::mt19937& rng)
     return taps;
 }
 
+// The level that runs fused, and whether it does with these flags: where the offset goes to the
+// inputs.
+constexpr int FusedLevel = 5;
+bool Fused(int level, int flags)
+{
+    return level == FusedLevel && (flags & (YIIRLanesOffsetInput | YIIRLanesDoubleBetween)) != 0;
+}
+
 // One channel through each section in turn: the straightforward form of the rule; with the
 // double hand-over each channel's samples stay in double from the first section to the last,
-// however many there are.
+// however many there are. Fused, each section runs on its input without the offset d, its
+// states shifted by d's share while it runs (s1 + b0 d, s2 + (b0 + b1) d) and its second state
+// taking (b0 + b1 + b2) d in, each product and sum one std::fma.
 void Reference(std::vector<float>& data, int len, int lanes, const std::vector<double>& taps,
-               int sections, std::vector<double>* state, int flags)
+               int sections, std::vector<double>* state, int flags, bool fused = false)
 {
     const bool backward = (flags & YIIRLanesBackward) != 0;
     const bool doubleBetween = (flags & YIIRLanesDoubleBetween) != 0;
     const bool offsetInput = doubleBetween || (flags & YIIRLanesOffsetInput) != 0;
+    const double d = Offset;
     std::vector<double> between(len);
     for (int c = 0; c < lanes; ++c)
     {
@@ -57,20 +70,42 @@ void Reference(std::vector<float>& data, int len, int lanes, const std::vector<d
             const double* t = taps.data() + 5 * s;
             double s1 = state ? (*state)[2 * lanes * s + c] : 0.0;
             double s2 = state ? (*state)[2 * lanes * s + lanes + c] : 0.0;
+            const double shift1 = t[0] * d, shift2 = (t[0] + t[1]) * d;
+            const double constant = (t[0] + t[1] + t[2]) * d;
+            if (fused)
+            {
+                s1 += shift1;
+                s2 += shift2;
+            }
             const bool rounded = !doubleBetween || s == sections - 1;
             for (int n = 0; n < len; ++n)
             {
                 double& sample = between[backward ? len - 1 - n : n];
                 double x = sample;
-                if (offsetInput)
-                    x += static_cast<double>(Offset);
-                const double y = t[0] * x + s1;
-                s1 = (t[1] * x + t[3] * y) + s2;
-                s2 = t[2] * x + t[4] * y;
+                double y;
+                if (fused)
+                {
+                    y = std::fma(t[0], x, s1);
+                    s1 = std::fma(t[3], y, std::fma(t[1], x, s2));
+                    s2 = std::fma(t[4], y, std::fma(t[2], x, constant));
+                }
+                else
+                {
+                    if (offsetInput)
+                        x += d;
+                    y = t[0] * x + s1;
+                    s1 = (t[1] * x + t[3] * y) + s2;
+                    s2 = t[2] * x + t[4] * y;
+                }
                 if (!rounded)
                     sample = y;
                 else
                     sample = offsetInput ? static_cast<float>(y) : static_cast<float>(y) + Offset;
+            }
+            if (fused)
+            {
+                s1 -= shift1;
+                s2 -= shift2;
             }
             if (state)
             {
@@ -81,6 +116,29 @@ void Reference(std::vector<float>& data, int len, int lanes, const std::vector<d
         for (int n = 0; n < len; ++n)
             data[n * lanes + c] = static_cast<float>(between[n]);
     }
+}
+
+// Whether the fused rule's samples and states lie within rounding of the straightforward rule's:
+// a few float steps of the samples, and of the states in double, at their scale.
+testing::AssertionResult WithinRounding(const std::vector<float>& fused,
+                                        const std::vector<float>& plain,
+                                        const std::vector<double>& fusedState,
+                                        const std::vector<double>& plainState)
+{
+    for (std::size_t i = 0; i < plain.size(); ++i)
+    {
+        if (!(std::fabs(fused[i] - plain[i]) <= 1e-6f * std::max(1.0f, std::fabs(plain[i]))))
+            return testing::AssertionFailure()
+                   << "sample " << i << ": " << fused[i] << " against " << plain[i];
+    }
+    for (std::size_t i = 0; i < plainState.size(); ++i)
+    {
+        if (!(std::fabs(fusedState[i] - plainState[i]) <=
+              1e-9 * std::max(1.0, std::fabs(plainState[i]))))
+            return testing::AssertionFailure()
+                   << "state " << i << ": " << fusedState[i] << " against " << plainState[i];
+    }
+    return testing::AssertionSuccess();
 }
 
 // The groups of the double hand-over: ceil(left / 8) groups of about the same size, the larger
@@ -213,24 +271,28 @@ TEST(YIIRLanesCascade, MatchesEachChannelThroughEachSectionAtEveryLevel)
         std::vector<double> initial(2 * c.lanes * c.sections);
         for (double& s : initial)
             s = sample(rng) * 0.1;
-        std::vector<float> expected = input;
-        std::vector<double> expectedState = initial;
+        std::vector<float> expected = input, expectedFused = input;
+        std::vector<double> expectedState = initial, expectedFusedState = initial;
         Reference(expected, c.len, c.lanes, taps, c.sections,
                   c.withState ? &expectedState : nullptr, c.flags);
+        Reference(expectedFused, c.len, c.lanes, taps, c.sections,
+                  c.withState ? &expectedFusedState : nullptr, c.flags, true);
+        EXPECT_TRUE(WithinRounding(expectedFused, expected, expectedFusedState, expectedState));
         YVecForEachLevel(
             entries,
-            [&](int, auto entry)
+            [&](int level, auto entry)
             {
+                const bool fused = Fused(level, c.flags);
                 std::vector<float> data = input;
                 std::vector<double> state = initial;
                 std::vector<double> between(c.len * c.lanes);
                 ASSERT_EQ(YVecOk, entry(data.data(), c.len, c.lanes, taps.data(), c.sections,
                                         c.withState ? state.data() : nullptr, c.flags, Offset,
                                         between.data()));
-                ASSERT_TRUE(data == expected);
+                ASSERT_TRUE(data == (fused ? expectedFused : expected));
                 if (c.withState)
                 {
-                    ASSERT_TRUE(state == expectedState);
+                    ASSERT_TRUE(state == (fused ? expectedFusedState : expectedState));
                 }
             });
     }
@@ -321,8 +383,9 @@ TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel
                 state[k * c.lanes + lane] = 0.0;
         };
         YVecForEachLevel(entries,
-                         [&](int, auto entry)
+                         [&](int level, auto entry)
                          {
+                             const bool fused = Fused(level, c.flags);
                              std::vector<double> state = initial;
                              std::vector<double> expectedState = initial;
                              for (int i = 0; i < Blocks; ++i)
@@ -336,7 +399,7 @@ TEST(YIIRLanesCascade, KeepsEachStreamsStatesAcrossBlocksOfEveryFormAtEveryLevel
                                  }
                                  std::vector<float> expected = b.data;
                                  Reference(expected, b.len, c.lanes, b.taps, c.sections,
-                                           &expectedState, c.flags);
+                                           &expectedState, c.flags, fused);
                                  std::vector<float> data = b.data;
                                  std::vector<double> between(b.len * c.lanes);
                                  ASSERT_EQ(YVecOk,
@@ -459,18 +522,19 @@ TEST(YIIRLanesCascadePair, MatchesEachPairThroughEachSectionAtEveryLevel)
         // Pair a in the first half of the samples and states, pair b in the second.
         const int half = 2 * c.len;
         const int states = 4 * c.sections;
-        std::vector<float> expectedA(input.begin(), input.begin() + half);
-        std::vector<float> expectedB(input.begin() + half, input.end());
-        std::vector<double> expectedStateA(initial.begin(), initial.begin() + states);
-        std::vector<double> expectedStateB(initial.begin() + states, initial.end());
-        Reference(expectedA, c.len, 2, taps, c.sections, c.stateA ? &expectedStateA : nullptr,
-                  c.flags);
-        Reference(expectedB, c.len, 2, taps, c.sections, c.stateB ? &expectedStateB : nullptr,
-                  c.flags);
         YVecForEachLevel(
             entries,
-            [&](int, auto entry)
+            [&](int level, auto entry)
             {
+                const bool fused = Fused(level, c.flags);
+                std::vector<float> expectedA(input.begin(), input.begin() + half);
+                std::vector<float> expectedB(input.begin() + half, input.end());
+                std::vector<double> expectedStateA(initial.begin(), initial.begin() + states);
+                std::vector<double> expectedStateB(initial.begin() + states, initial.end());
+                Reference(expectedA, c.len, 2, taps, c.sections,
+                          c.stateA ? &expectedStateA : nullptr, c.flags, fused);
+                Reference(expectedB, c.len, 2, taps, c.sections,
+                          c.stateB ? &expectedStateB : nullptr, c.flags, fused);
                 std::vector<float> joined = input;
                 std::vector<float> apart(input.begin() + half, input.end());
                 float* const a = joined.data();

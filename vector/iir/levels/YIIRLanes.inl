@@ -1,7 +1,8 @@
 // The section cascade over channels in vector lanes (see vector/iir/YIIRLanes.h), compiled
 // once per level. The level-0 build uses SSE2 with two lanes per vector; level 4 uses 256-bit
 // operations where the data has four lanes. Both compute the same operations in the same
-// order, so every level gives the same bits.
+// order, so that they give the same bits. Level 5 runs level 4's code with fused multiply-adds
+// where the offset goes to the sections' inputs (Fused below).
 
 #include "vector/iir/YIIRLanes.h"
 
@@ -52,11 +53,14 @@ struct Lanes2
     static T Zero() { return _mm_setzero_pd(); }
     static T Add(T a, T b) { return _mm_add_pd(a, b); }
     static T Mul(T a, T b) { return _mm_mul_pd(a, b); }
+#if YVEC_LEVEL == 5
+    static T Fma(T a, T b, T c) { return _mm_fmadd_pd(a, b, c); }
+#endif
     static __m128 Narrow(T v) { return _mm_cvtpd_ps(v); }
     static T Widen(__m128 v) { return _mm_cvtps_pd(v); }
 };
 
-#if YVEC_LEVEL == 4
+#if YVEC_LEVEL >= 4
 // Four lanes in one 256-bit vector.
 struct Lanes4
 {
@@ -72,6 +76,9 @@ struct Lanes4
     static T Zero() { return _mm256_setzero_pd(); }
     static T Add(T a, T b) { return _mm256_add_pd(a, b); }
     static T Mul(T a, T b) { return _mm256_mul_pd(a, b); }
+#if YVEC_LEVEL == 5
+    static T Fma(T a, T b, T c) { return _mm256_fmadd_pd(a, b, c); }
+#endif
     static __m128 Narrow(T v) { return _mm256_cvtpd_ps(v); }
     static T Widen(__m128 v) { return _mm256_cvtps_pd(v); }
 };
@@ -115,6 +122,45 @@ struct Lanes4Split : Lanes4
 };
 #endif
 
+// Whether a form's sections run fused: at level 5, where the offset goes to each section's input
+// in double. A section of input x + d (d the offset) is then run on x alone with its states
+// shifted by the offset's share,
+//   S1 = s1 + b0 d,  S2 = s2 + (b0 + b1) d,
+//   y = b0 x + S1;  S1 = c1 y + (b1 x + S2);  S2 = c2 y + (b2 x + (b0 + b1 + b2) d),
+// each product and sum one fused multiply-add: the same recursion in six operations instead of
+// ten, within rounding of the other levels. The states come in and go out unshifted.
+template <int Form> constexpr bool Fused = YVEC_LEVEL == 5 && Form != RoundedOffsetOutput;
+
+// The shifts of a section's states by an offset d, and the constant its second state takes in.
+struct Shifts
+{
+    double s1, s2, constant;
+};
+[[maybe_unused]] constexpr Shifts ShiftsOf(const double* taps, double d)
+{
+    return {taps[0] * d, (taps[0] + taps[1]) * d, (taps[0] + taps[1] + taps[2]) * d};
+}
+
+// One section's step on input x (without the offset where it runs fused): its output, the states
+// s1 and s2 replaced. k holds b0 b1 b2 c1 c2 and, fused, the constant.
+template <typename V, int Form, typename T, typename Taps>
+[[gnu::always_inline]] inline T SectionStep(const Taps& k, T x, T& s1, T& s2)
+{
+#if YVEC_LEVEL == 5
+    if constexpr (Fused<Form>)
+    {
+        const T y = V::Fma(k.b0, x, s1);
+        s1 = V::Fma(k.c1, y, V::Fma(k.b1, x, s2));
+        s2 = V::Fma(k.c2, y, V::Fma(k.b2, x, k.constant));
+        return y;
+    }
+#endif
+    const T y = V::Add(V::Mul(k.b0, x), s1);
+    s1 = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), s2);
+    s2 = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+    return y;
+}
+
 // G sections over the lanes [first, first + V::Width) of the data, each a sample behind the
 // one before it. The taps stay in memory, read as operands; the states and the sections'
 // inputs are the run's locals (Live), which the compiler keeps in registers as far as they go.
@@ -129,7 +175,7 @@ template <typename V, int G, bool Backward, int Form, typename S> struct Group
 
     struct Taps
     {
-        T b0, b1, b2, c1, c2;
+        T b0, b1, b2, c1, c2, constant;
     };
     struct Live
     {
@@ -153,12 +199,9 @@ template <typename V, int G, bool Backward, int Form, typename S> struct Group
     {
         const int i = t - K;
         T x = K == 0 ? V::Load(data + Index(i), second + Index(i)) : live.pending[K];
-        if (OffsetInput)
+        if (OffsetInput && !Fused<Form>)
             x = V::Add(x, offsetDouble);
-        const Taps& k = taps[K];
-        const T y = V::Add(V::Mul(k.b0, x), live.s1[K]);
-        live.s1[K] = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), live.s2[K]);
-        live.s2[K] = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+        const T y = SectionStep<V, Form>(taps[K], x, live.s1[K], live.s2[K]);
         if constexpr (Form == DoubleBetween && K < G - 1)
         {
             live.pending[K + 1] = y;
@@ -261,6 +304,8 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
         s.b2 = V::Set(t[2]);
         s.c1 = V::Set(t[3]);
         s.c2 = V::Set(t[4]);
+        const Shifts shifts = Fused<Form> ? ShiftsOf(t, offset) : Shifts{};
+        s.constant = V::Set(shifts.constant);
         const int at = 2 * lanes * k + first;
         const bool kept = state || upperState;
         live.s1[k] = kept ? V::LoadState(state ? state + at : nullptr,
@@ -269,6 +314,11 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
         live.s2[k] = kept ? V::LoadState(state ? state + at + lanes : nullptr,
                                           upperState ? upperState + at + lanes : nullptr)
                            : V::Zero();
+        if constexpr (Fused<Form>)
+        {
+            live.s1[k] = V::Add(live.s1[k], V::Set(shifts.s1));
+            live.s2[k] = V::Add(live.s2[k], V::Set(shifts.s2));
+        }
         live.pending[k] = V::Zero();
     }
     group.Process(live);
@@ -276,6 +326,12 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
     {
         for (int k = 0; k < G; ++k)
         {
+            if constexpr (Fused<Form>)
+            {
+                const Shifts shifts = ShiftsOf(taps + 5 * k, offset);
+                live.s1[k] = V::Add(live.s1[k], V::Set(-shifts.s1));
+                live.s2[k] = V::Add(live.s2[k], V::Set(-shifts.s2));
+            }
             const int at = 2 * lanes * k + first;
             V::StoreState(state ? state + at : nullptr, upperState ? upperState + at : nullptr,
                           live.s1[k]);
@@ -290,7 +346,7 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
 // those are made.
 template <typename S> constexpr int SmallestGroup = std::is_same_v<S, double> ? 4 : 1;
 
-#if YVEC_LEVEL == 4
+#if YVEC_LEVEL >= 4
 // Two floats stored as one 64-bit unit. A plain store, where the compiler sees what it touches:
 // the store intrinsic is opaque to it, so that it keeps every local of the loop in memory too,
 // storing each one at every step.
@@ -330,7 +386,7 @@ struct PairGroup
 
     struct Taps
     {
-        T b0, b1, b2, c1, c2;
+        T b0, b1, b2, c1, c2, constant;
     };
     struct Live
     {
@@ -359,14 +415,13 @@ struct PairGroup
     [[gnu::always_inline]] T Run(Live& live, T x, int t)
     {
         constexpr bool last = M == Q - 1;
-        if (OffsetInput)
+        if (OffsetInput && !Fused<Form>)
             x = V::Add(x, last ? lastOffsetDouble : offsetDouble);
-        const Taps& k = taps[M];
         const T s1 = live.s1[M];
         const T s2 = this->s2[M];
-        const T y = V::Add(V::Mul(k.b0, x), s1);
-        T next1 = V::Add(V::Add(V::Mul(k.b1, x), V::Mul(k.c1, y)), s2);
-        T next2 = V::Add(V::Mul(k.b2, x), V::Mul(k.c2, y));
+        T next1 = s1;
+        T next2 = s2;
+        const T y = SectionStep<V, Form>(taps[M], x, next1, next2);
         constexpr bool upperHeld = !UpperTakes || (Phantom && last);
         if constexpr (!LowerTakes || upperHeld)
         {
@@ -510,6 +565,10 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
         k.b2 = both(lo[2], hi[2]);
         k.c1 = both(lo[3], hi[3]);
         k.c2 = both(lo[4], hi[4]);
+        // A phantom half's offset, and with it its shifts, are -0.
+        const Shifts low = Fused<Form> ? ShiftsOf(lo, offset) : Shifts{};
+        const Shifts high = Fused<Form> ? ShiftsOf(hi, phantom ? -0.0 : offset) : Shifts{};
+        k.constant = both(low.constant, high.constant);
         auto load = [&](int section, int which)
         {
             if (Phantom && section == 2 * Q - 1)
@@ -518,6 +577,11 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
         };
         live.s1[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 0)), load(m + Q, 0), 1);
         group.s2[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
+        if constexpr (Fused<Form>)
+        {
+            live.s1[m] = _mm256_add_pd(live.s1[m], both(low.s1, high.s1));
+            group.s2[m] = _mm256_add_pd(group.s2[m], both(low.s2, high.s2));
+        }
         live.previous[m] = _mm256_setzero_pd();
         live.earlier[m] = _mm256_setzero_pd();
     }
@@ -528,6 +592,16 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
     {
         for (int m = 0; m < Q; ++m)
         {
+            if constexpr (Fused<Form>)
+            {
+                const bool phantom = Phantom && m == Q - 1;
+                const Shifts low = ShiftsOf(taps + 5 * m, offset);
+                const Shifts high =
+                    ShiftsOf(phantom ? Identity : taps + 5 * (m + Q), phantom ? -0.0 : offset);
+                auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
+                live.s1[m] = _mm256_sub_pd(live.s1[m], both(low.s1, high.s1));
+                group.s2[m] = _mm256_sub_pd(group.s2[m], both(low.s2, high.s2));
+            }
             _mm_storeu_pd(state + 4 * m, _mm256_castpd256_pd128(live.s1[m]));
             _mm_storeu_pd(state + 4 * m + 2, _mm256_castpd256_pd128(group.s2[m]));
             if (Phantom && m == Q - 1)
@@ -551,7 +625,9 @@ void RunPairGroupFor(S* data, int len, const double* taps, double* state, float 
     constexpr int Lag = 1;
     constexpr int WideLag = 2;
     constexpr int WideFrom = 256;
-    if constexpr (Q <= 5)
+    // Fused, a step has fewer operations than the two-sample skew was made to keep apart: one
+    // keeps the vectors busy, as measured at eight sections.
+    if constexpr (Q <= 5 && !Fused<Form>)
     {
         static_assert(WideFrom >= 2 * PairGroup<Q, Backward, Form, WideLag, Phantom, 2, S>::Fill);
         if (len >= WideFrom)
@@ -662,7 +738,7 @@ template <bool Backward, int Form, typename S>
 void RunAll(S* data, int len, int lanes, const double* taps, int sections, double* state,
             float offset)
 {
-#if YVEC_LEVEL == 4
+#if YVEC_LEVEL >= 4
     // Very short blocks of two lanes would spend most of their steps filling and draining the
     // pairs' wavefront: they take the 128-bit form, which gives the same bits.
     constexpr int ShortestForPairs = 32;
@@ -750,7 +826,7 @@ template <bool Backward, int Form, typename S>
 void RunPair(S* a, S* b, int len, const double* taps, int sections, double* stateA,
              double* stateB, float offset)
 {
-#if YVEC_LEVEL == 4
+#if YVEC_LEVEL >= 4
     // Both pairs in the lanes of one 256-bit vector.
     RunLanes<Lanes4Split, Backward, Form>(a, len, 2, 0, taps, sections, stateA, offset, b,
                                                  stateB);
