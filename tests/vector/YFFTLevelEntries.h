@@ -79,7 +79,7 @@ inline std::vector<float> YFFTTransformed(int level, bool inverse, YFFTLevelReco
 inline int YFFTLastMediumOrder(int level)
 {
     static const int last[5] = {11, 17, 18, 18, 18};
-    return last[level];
+    return last[YFFTRecordLevel(level)];
 }
 
 // Calls body(level) for the levels first .. last that the processor has.

@@ -38,7 +38,8 @@ Passes PassesOf(int level)
             YVEC_TEST_ENTRIES(YFFTScatterBlocks)[level]};
 }
 
-const Passes LevelPasses[5] = {PassesOf(0), PassesOf(1), PassesOf(2), PassesOf(3), PassesOf(4)};
+const Passes LevelPasses[YVecLevelCount] = {PassesOf(0), PassesOf(1), PassesOf(2),
+                                            PassesOf(3), PassesOf(4), PassesOf(5)};
 
 // Twiddle blocks of one pass that are all 1 + 0i: r - 1 pairs of four ones and four zeros.
 std::vector<float> UnitTwiddles(int radix, int span)

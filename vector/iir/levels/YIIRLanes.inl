@@ -664,18 +664,30 @@ void RunTwoLaneGroup(int count, S* data, int len, const double* taps, double* st
 // run a sample or two behind. In double between the sections the groups are of up to eight,
 // those of YIIRLanesGroupSize: where they fall changes no bits there, and long blocks of such
 // lists (the frames' passes) run faster in groups of eight, two samples apart, than in groups
-// of twelve, one apart.
+// of twelve, one apart. Fused, groups of eight run fastest, and one or two sections more
+// cost a group of eight little: a list that fills groups of eight with at most two sections
+// over in each runs in groups of eight to ten (a band and its 16 harmonics as nine and eight, a
+// fifth faster than as six, six and five), and each group it leaves does the same, down to the
+// last.
 template <bool Backward, int Form, typename S>
 void RunTwoLanes(S* data, int len, const double* taps, int sections, double* state, float offset)
 {
     constexpr int Largest = Form == DoubleBetween ? 8 : 12;
+    constexpr bool ByEights = Fused<Form> && Form == DoubleBetween;
     for (int done = 0; done < sections;)
     {
         const int left = sections - done;
         const int groups = (left + Largest - 1) / Largest;
-        const int count = (left + groups - 1) / groups;
-        RunTwoLaneGroup<Backward, Form, S, Largest>(count, data, len, taps + 5 * done,
-                                                    state ? state + 4 * done : nullptr, offset);
+        int count = (left + groups - 1) / groups;
+        if constexpr (ByEights)
+        {
+            const int eights = left / 8;
+            const int over = left - 8 * eights;
+            if (eights > 0 && over <= 2 * eights)
+                count = 8 + (over + eights - 1) / eights;
+        }
+        RunTwoLaneGroup<Backward, Form, S, ByEights ? 10 : Largest>(
+            count, data, len, taps + 5 * done, state ? state + 4 * done : nullptr, offset);
         done += count;
     }
 }
