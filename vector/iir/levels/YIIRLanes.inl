@@ -295,6 +295,7 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
     group.lanes = lanes;
     group.offsetDouble = V::Set(static_cast<double>(offset));
     group.offsetFloat = _mm_set1_ps(offset);
+    Shifts shifts[G] = {};
     for (int k = 0; k < G; ++k)
     {
         typename Sections::Taps& s = group.taps[k];
@@ -304,8 +305,9 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
         s.b2 = V::Set(t[2]);
         s.c1 = V::Set(t[3]);
         s.c2 = V::Set(t[4]);
-        const Shifts shifts = Fused<Form> ? ShiftsOf(t, offset) : Shifts{};
-        s.constant = V::Set(shifts.constant);
+        if constexpr (Fused<Form>)
+            shifts[k] = ShiftsOf(t, offset);
+        s.constant = V::Set(shifts[k].constant);
         const int at = 2 * lanes * k + first;
         const bool kept = state || upperState;
         live.s1[k] = kept ? V::LoadState(state ? state + at : nullptr,
@@ -316,8 +318,8 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
                            : V::Zero();
         if constexpr (Fused<Form>)
         {
-            live.s1[k] = V::Add(live.s1[k], V::Set(shifts.s1));
-            live.s2[k] = V::Add(live.s2[k], V::Set(shifts.s2));
+            live.s1[k] = V::Add(live.s1[k], V::Set(shifts[k].s1));
+            live.s2[k] = V::Add(live.s2[k], V::Set(shifts[k].s2));
         }
         live.pending[k] = V::Zero();
     }
@@ -328,9 +330,8 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
         {
             if constexpr (Fused<Form>)
             {
-                const Shifts shifts = ShiftsOf(taps + 5 * k, offset);
-                live.s1[k] = V::Add(live.s1[k], V::Set(-shifts.s1));
-                live.s2[k] = V::Add(live.s2[k], V::Set(-shifts.s2));
+                live.s1[k] = V::Add(live.s1[k], V::Set(-shifts[k].s1));
+                live.s2[k] = V::Add(live.s2[k], V::Set(-shifts[k].s2));
             }
             const int at = 2 * lanes * k + first;
             V::StoreState(state ? state + at : nullptr, upperState ? upperState + at : nullptr,
@@ -553,22 +554,27 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
     group.lastOffsetDouble = _mm256_set_pd(none, none, offset, offset);
     group.lastOffsetFloat =
         _mm_set_ps(static_cast<float>(none), static_cast<float>(none), offset, offset);
+    auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
+    // Each vector's shifts of its lower and upper halves' states.
+    Shifts low[Q] = {}, high[Q] = {};
     for (int m = 0; m < Q; ++m)
     {
         const bool phantom = Phantom && m == Q - 1;
         typename Group::Taps& k = group.taps[m];
         const double* lo = taps + 5 * m;
         const double* hi = phantom ? Identity : taps + 5 * (m + Q);
-        auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
         k.b0 = both(lo[0], hi[0]);
         k.b1 = both(lo[1], hi[1]);
         k.b2 = both(lo[2], hi[2]);
         k.c1 = both(lo[3], hi[3]);
         k.c2 = both(lo[4], hi[4]);
         // A phantom half's offset, and with it its shifts, are -0.
-        const Shifts low = Fused<Form> ? ShiftsOf(lo, offset) : Shifts{};
-        const Shifts high = Fused<Form> ? ShiftsOf(hi, phantom ? -0.0 : offset) : Shifts{};
-        k.constant = both(low.constant, high.constant);
+        if constexpr (Fused<Form>)
+        {
+            low[m] = ShiftsOf(lo, offset);
+            high[m] = ShiftsOf(hi, phantom ? -0.0 : offset);
+        }
+        k.constant = both(low[m].constant, high[m].constant);
         auto load = [&](int section, int which)
         {
             if (Phantom && section == 2 * Q - 1)
@@ -579,8 +585,8 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
         group.s2[m] = _mm256_insertf128_pd(_mm256_castpd128_pd256(load(m, 1)), load(m + Q, 1), 1);
         if constexpr (Fused<Form>)
         {
-            live.s1[m] = _mm256_add_pd(live.s1[m], both(low.s1, high.s1));
-            group.s2[m] = _mm256_add_pd(group.s2[m], both(low.s2, high.s2));
+            live.s1[m] = _mm256_add_pd(live.s1[m], both(low[m].s1, high[m].s1));
+            group.s2[m] = _mm256_add_pd(group.s2[m], both(low[m].s2, high[m].s2));
         }
         live.previous[m] = _mm256_setzero_pd();
         live.earlier[m] = _mm256_setzero_pd();
@@ -594,13 +600,8 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
         {
             if constexpr (Fused<Form>)
             {
-                const bool phantom = Phantom && m == Q - 1;
-                const Shifts low = ShiftsOf(taps + 5 * m, offset);
-                const Shifts high =
-                    ShiftsOf(phantom ? Identity : taps + 5 * (m + Q), phantom ? -0.0 : offset);
-                auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
-                live.s1[m] = _mm256_sub_pd(live.s1[m], both(low.s1, high.s1));
-                group.s2[m] = _mm256_sub_pd(group.s2[m], both(low.s2, high.s2));
+                live.s1[m] = _mm256_sub_pd(live.s1[m], both(low[m].s1, high[m].s1));
+                group.s2[m] = _mm256_sub_pd(group.s2[m], both(low[m].s2, high[m].s2));
             }
             _mm_storeu_pd(state + 4 * m, _mm256_castpd256_pd128(live.s1[m]));
             _mm_storeu_pd(state + 4 * m + 2, _mm256_castpd256_pd128(group.s2[m]));
