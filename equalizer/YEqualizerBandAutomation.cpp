@@ -73,8 +73,28 @@ double YEqualizerBandAutomation::GetParameter(int32_t index)
 void YEqualizerBandAutomation::GetParameters(const int32_t* indices, int32_t count,
                                              double* values)
 {
-    for (int32_t i = 0; i < count; ++i)
-        values[i] = m_model.GetBandParameter(indices[i]);
+    // The interpolation asks for the bands' parameters band by band: each band's seven are made
+    // at once, each in its own code, and a run of indices in the band takes them from there,
+    // rather than a branch on the parameter for each value.
+    constexpr int32_t P = YEqualizerBase::ParametersPerBand;
+    for (int32_t i = 0; i < count;)
+    {
+        const int32_t index = indices[i];
+        if (index < 0 || index >= YEqualizerBase::BandParameterCount ||
+            index / P >= m_model.bands.Count())
+        {
+            values[i++] = m_model.GetBandParameter(index);
+            continue;
+        }
+        const int32_t first = index / P * P;
+        const YEqualizerBase::BandPoint& band = *m_model.bands[index / P];
+        double all[P];
+#pragma GCC unroll 7
+        for (int32_t p = 0; p < P; ++p)
+            all[p] = YEqualizerBase::BandParameterOf(band, p);
+        for (; i < count && indices[i] >= first && indices[i] < first + P; ++i)
+            values[i] = all[indices[i] - first];
+    }
 }
 
 YString YEqualizerBandAutomation::GetParameterName(int32_t index)

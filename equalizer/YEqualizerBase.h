@@ -180,33 +180,30 @@ public:
     {
         if (index < 0 || index >= BandParameterCount || index / ParametersPerBand >= bands.Count())
             return 0.0;
-        const BandPoint& band = *bands[index / ParametersPerBand];
-        const int32_t parameter = index % ParametersPerBand;
-        if (parameter == 0)
-            return LoadBandField(band.enabled) ? 1.0 : 0.0;
-        if (parameter == 4)
-            return LoadBandField(band.type) * 0.125;
-        if (parameter == 3)
-            return LoadBandField(band.q);
-        // The others are (field + offset) / range, from a table rather than a branch per
-        // parameter: the interpolation reads them all at every block.
-        struct Scale
+        return BandParameterOf(*bands[index / ParametersPerBand], index % ParametersPerBand);
+    }
+    // Parameter 0 to 6 of a band. The others than enable, Q and type are (field + offset) /
+    // range, each with its constants in its own case: the interpolation reads them all at every
+    // block, and a division by 1 or 2 is then the exact product it equals.
+    static double BandParameterOf(const BandPoint& band, int32_t parameter)
+    {
+        switch (parameter)
         {
-            double BandPoint::*field;
-            double offset;
-            double range;
-        };
-        static constexpr Scale Scales[ParametersPerBand] = {
-            {&BandPoint::x, 0.0, 1.0},
-            {&BandPoint::x, -MinFrequencyLog, MaxFrequencyLog - MinFrequencyLog},
-            {&BandPoint::y, MaxGain, 2.0 * MaxGain},
-            {&BandPoint::q, 0.0, 1.0},
-            {&BandPoint::x, 0.0, 1.0},
-            {&BandPoint::harmonicsDepth, 1.0, 2.0},
-            {&BandPoint::harmonicsSemitones, -1.0, 47.0},
-        };
-        const Scale& scale = Scales[parameter];
-        return (LoadBandField(band.*scale.field) + scale.offset) / scale.range;
+        case 0:
+            return LoadBandField(band.enabled) ? 1.0 : 0.0;
+        case 1:
+            return (LoadBandField(band.x) + -MinFrequencyLog) / (MaxFrequencyLog - MinFrequencyLog);
+        case 2:
+            return (LoadBandField(band.y) + MaxGain) / (2.0 * MaxGain);
+        case 3:
+            return LoadBandField(band.q);
+        case 4:
+            return LoadBandField(band.type) * 0.125;
+        case 5:
+            return (LoadBandField(band.harmonicsDepth) + 1.0) / 2.0;
+        default:
+            return (LoadBandField(band.harmonicsSemitones) + -1.0) / 47.0;
+        }
     }
     // Every band parameter's current value counts as sent to the host: for values the host
     // or a loaded state gave, so that the editor's next report does not echo them.

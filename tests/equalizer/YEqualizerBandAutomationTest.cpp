@@ -114,22 +114,37 @@ TEST_F(Bands, ValuesReadTogetherAreEachTheParametersOwn)
     const double expected[7] = {1.0,          (3.2 - std::log10(20.0)) / 3.0, (-7.5 + 24.0) / 48.0,
                                 0.35,         2.0 / 8.0,                     (1.0 - 0.4) / 2.0,
                                 18.0 / 47.0};
-    std::vector<int32_t> indices;
+    // Every index in turn and past both ends; each band's continuous parameters only (the
+    // interpolation leaves the switches out); the same backwards and with repeats; runs that
+    // start inside a band and cross into the next.
+    std::vector<std::vector<int32_t>> orders(4);
     for (int32_t index = -2; index < 60; ++index)
-        indices.push_back(index);
-    std::vector<double> together(indices.size());
-    adapter.GetParameters(indices.data(), static_cast<int32_t>(indices.size()), together.data());
-    for (size_t i = 0; i < indices.size(); ++i)
+        orders[0].push_back(index);
+    for (int32_t b = 0; b < 8; ++b)
     {
-        const int32_t index = indices[i];
-        EXPECT_EQ(together[i], adapter.GetParameter(index)) << index;
-        if (index < 0 || index >= 56)
+        for (int32_t p : {1, 2, 3, 5, 6})
+            orders[1].push_back(7 * b + p);
+    }
+    orders[2].assign(orders[1].rbegin(), orders[1].rend());
+    orders[2].insert(orders[2].begin() + 7, {44, 44, 60, 43});
+    orders[3] = {45, 46, 47, 48, 49, 3, 4, 5, 6, 7, 8, 55, -1, 55, 54};
+    for (const std::vector<int32_t>& indices : orders)
+    {
+        std::vector<double> together(indices.size());
+        adapter.GetParameters(indices.data(), static_cast<int32_t>(indices.size()),
+                              together.data());
+        for (size_t i = 0; i < indices.size(); ++i)
         {
-            EXPECT_EQ(together[i], 0.0) << index;
-        }
-        else if (index / 7 == 6)
-        {
-            EXPECT_NEAR(together[i], expected[index % 7], 1e-12) << index;
+            const int32_t index = indices[i];
+            EXPECT_EQ(together[i], adapter.GetParameter(index)) << index << " at " << i;
+            if (index < 0 || index >= 56)
+            {
+                EXPECT_EQ(together[i], 0.0) << index;
+            }
+            else if (index / 7 == 6)
+            {
+                EXPECT_NEAR(together[i], expected[index % 7], 1e-12) << index;
+            }
         }
     }
 }

@@ -295,7 +295,7 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
     group.lanes = lanes;
     group.offsetDouble = V::Set(static_cast<double>(offset));
     group.offsetFloat = _mm_set1_ps(offset);
-    Shifts shifts[G] = {};
+    Shifts shifts[G]; // each written whole as it is made, as in RunPairGroup
     for (int k = 0; k < G; ++k)
     {
         typename Sections::Taps& s = group.taps[k];
@@ -305,8 +305,7 @@ void RunGroup(S* data, int len, int lanes, int first, const double* taps, double
         s.b2 = V::Set(t[2]);
         s.c1 = V::Set(t[3]);
         s.c2 = V::Set(t[4]);
-        if constexpr (Fused<Form>)
-            shifts[k] = ShiftsOf(t, offset);
+        shifts[k] = Fused<Form> ? ShiftsOf(t, offset) : Shifts{};
         s.constant = V::Set(shifts[k].constant);
         const int at = 2 * lanes * k + first;
         const bool kept = state || upperState;
@@ -555,8 +554,9 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
     group.lastOffsetFloat =
         _mm_set_ps(static_cast<float>(none), static_cast<float>(none), offset, offset);
     auto both = [](double a, double b) { return _mm256_set_pd(b, b, a, a); };
-    // Each vector's shifts of its lower and upper halves' states.
-    Shifts low[Q] = {}, high[Q] = {};
+    // Each vector's shifts of its lower and upper halves' states (none unfused), each written
+    // whole as it is made: zeroing the arrays first costs a short block more than its steps.
+    Shifts low[Q], high[Q];
     for (int m = 0; m < Q; ++m)
     {
         const bool phantom = Phantom && m == Q - 1;
@@ -569,11 +569,8 @@ template <int Q, bool Backward, int Form, int Lag, bool Phantom, int Skew, typen
         k.c1 = both(lo[3], hi[3]);
         k.c2 = both(lo[4], hi[4]);
         // A phantom half's offset, and with it its shifts, are -0.
-        if constexpr (Fused<Form>)
-        {
-            low[m] = ShiftsOf(lo, offset);
-            high[m] = ShiftsOf(hi, phantom ? -0.0 : offset);
-        }
+        low[m] = Fused<Form> ? ShiftsOf(lo, offset) : Shifts{};
+        high[m] = Fused<Form> ? ShiftsOf(hi, phantom ? -0.0 : offset) : Shifts{};
         k.constant = both(low[m].constant, high[m].constant);
         auto load = [&](int section, int which)
         {
