@@ -299,8 +299,7 @@ bool YEqualizerBase::BuildShownFilters(YEqualizerFilterSet& set)
     const uint32_t generation = m_generation;
     BuildSectionLists(set, false);
     m_generation = generation;
-    set.spreadResponses = nullptr;
-    set.spreadPowers = nullptr;
+    set.spreadTables = nullptr;
     set.spreadValid = false;
     set.magnitudes = nullptr;
     set.magnitudesValid = false;

@@ -10,6 +10,8 @@
 inline constexpr int32_t YEqualizerMaxSections = 308;
 inline constexpr int32_t YEqualizerPassGroupSections = 10;
 
+struct YLinearPhaseTables;
+
 using YEqualizerSectionList = YFilterSectionList<double, YEqualizerMaxSections>;
 using YEqualizerPassGroup = YFilterSectionList<double, YEqualizerPassGroupSections>;
 
@@ -42,10 +44,10 @@ struct YEqualizerFilterSet
     double highPassTaps[5 * YEqualizerPassGroupSections];
     double lowPassTaps[5 * YEqualizerPassGroupSections];
 
-    // The Linear-phase frames' tables of a short linear-phase list (YLinearPhaseFrames),
-    // owned by the processor while the mode is set up; null without them.
-    double* spreadResponses = nullptr;
-    double* spreadPowers = nullptr;
+    // The Linear-phase frames' tables of the linear-phase list (YLinearPhaseFrames), owned by
+    // the processor while the mode is set up and shared by the sets and frames of the same
+    // list; null without them.
+    YLinearPhaseTables* spreadTables = nullptr;
     bool spreadValid = false;
 
     // The FFT mode's magnitude table: N/2 + 1 floats, the factors of the bins 0 .. N/2 of the

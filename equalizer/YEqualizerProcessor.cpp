@@ -250,19 +250,69 @@ void YEqualizerProcessor::CompleteApart(YEqualizerBase& model, YEqualizerFilterS
 
 bool YEqualizerProcessor::TakeLatestTables(YEqualizerFilterSet& set)
 {
-    // The processing thread reads the sets' tables alone, and reads the latest set no more once
-    // this one is published: the tables change hands.
-    YEqualizerFilterSet& latest = LatestFilters();
+    // Under the rebuild lock, as every change of a set's tables: the two sets share them.
+    const YEqualizerFilterSet& latest = LatestFilters();
     const int32_t count = set.linear.count;
     if (&latest == &set || !latest.spreadValid || latest.mode != 1 ||
         latest.linear.count != count ||
         std::memcmp(latest.linearTaps, set.linearTaps, sizeof(double) * 5 * count) != 0)
         return false;
-    std::swap(latest.spreadResponses, set.spreadResponses);
-    std::swap(latest.spreadPowers, set.spreadPowers);
-    latest.spreadValid = false;
+    set.spreadTables = latest.spreadTables;
     set.spreadValid = true;
     return true;
+}
+
+bool YEqualizerProcessor::TablesFree(const YLinearPhaseTables& tables,
+                                     const YEqualizerFilterSet* except)
+{
+    // A frame takes only tables its set holds, and no rebuild changes the set of a running
+    // block: tables that no set holds and no frame uses stay so while the rebuild lock is held.
+    for (int32_t i = 0; i < FilterSetCount; ++i)
+    {
+        if (&FilterSets()[i] != except && FilterSets()[i].spreadTables == &tables)
+            return false;
+    }
+    return tables.users.load(std::memory_order_acquire) == 0;
+}
+
+YLinearPhaseTables* YEqualizerProcessor::TablesToFill(const YEqualizerFilterSet& set)
+{
+    // Only the table thread may allocate; elsewhere the tables must hold the list already.
+    const bool mayAllocate = std::this_thread::get_id() == m_tableThread.get_id();
+    const int32_t states = 2 * set.linear.count;
+    const auto fits = [&](const YLinearPhaseTables& tables) {
+        return TablesFree(tables, &set) &&
+               (mayAllocate || YLinearPhaseFrames::Hold(tables, states));
+    };
+    // The set's own, else those that hold the least.
+    const bool own = set.spreadTables != nullptr && fits(*set.spreadTables);
+    YLinearPhaseTables* chosen = own ? set.spreadTables : nullptr;
+    for (YLinearPhaseTables& tables : m_tables)
+    {
+        if (!own && fits(tables) &&
+            (chosen == nullptr || tables.powers.capacity() < chosen->powers.capacity()))
+            chosen = &tables;
+    }
+    // Free tables that grew for a long list give that memory back.
+    if (mayAllocate)
+    {
+        for (YLinearPhaseTables& tables : m_tables)
+        {
+            if (&tables != chosen && TablesFree(tables, &set) &&
+                YLinearPhaseFrames::Hold(tables, YLinearPhaseFrames::TablesMadeAnywhere + 2))
+                YLinearPhaseFrames::Reserve(tables);
+        }
+    }
+    return chosen;
+}
+
+void YEqualizerProcessor::ReserveTables(int32_t first, int32_t count)
+{
+    for (int32_t i = first; i < first + count; ++i)
+    {
+        if (TablesFree(m_tables[i], nullptr))
+            YLinearPhaseFrames::Reserve(m_tables[i]);
+    }
 }
 
 bool YEqualizerProcessor::SpreadFrames(const YEqualizerFilterSet& filters) const
@@ -298,29 +348,39 @@ uint32_t YEqualizerProcessor::TableLockTimeout() const
 
 void YEqualizerProcessor::MakeSpreadTables(bool inUse)
 {
-    if (inUse == !m_spreadPowers[0].empty())
+    if (inUse == m_spreadInUse)
         return;
     YHeldLock rebuilding(RebuildLock(), TableLockTimeout());
     if (!rebuilding)
         return;
+    m_spreadInUse = inUse;
     for (int32_t i = 0; i < FilterSetCount; ++i)
     {
-        if (inUse)
-        {
-            YAssignZeros(m_spreadResponses[i], YLinearPhaseFrames::ResponseValues);
-            YAssignZeros(m_spreadPowers[i], YLinearPhaseFrames::PowerValues);
-        }
-        else
-        {
-            std::vector<double>().swap(m_spreadResponses[i]);
-            std::vector<double>().swap(m_spreadPowers[i]);
-        }
-        FilterSets()[i].spreadResponses = inUse ? m_spreadResponses[i].data() : nullptr;
-        FilterSets()[i].spreadPowers = inUse ? m_spreadPowers[i].data() : nullptr;
+        FilterSets()[i].spreadTables = nullptr;
         FilterSets()[i].spreadValid = false;
     }
     if (inUse)
+    {
+        // Room for a short list's tables in as many as every set and group's frames could hold
+        // at once, so that any rebuild finds some without allocating.
+        ReserveTables(0, FilterSetCount);
+        for (int32_t g = 0; g < MaxChannels / 2; ++g)
+        {
+            if (!m_linear[g].Empty())
+                ReserveTables(FilterSetCount + 2 * g, 2);
+        }
         StartTableThread();
+        return;
+    }
+    // Tables the frames still use keep their memory until the mode is set up again.
+    for (YLinearPhaseTables& tables : m_tables)
+    {
+        if (TablesFree(tables, nullptr))
+        {
+            std::vector<double>().swap(tables.responses);
+            std::vector<double>().swap(tables.powers);
+        }
+    }
 }
 
 void YEqualizerProcessor::MakeMagnitudeTables(bool inUse)
@@ -427,6 +487,12 @@ void YEqualizerProcessor::SizeLinearPhaseGroup(int32_t group)
 {
     if (m_linear[group].Lanes() != m_lanes)
         m_linear[group].Size(m_lanes);
+    if (m_spreadInUse)
+    {
+        YHeldLock rebuilding(RebuildLock(), TableLockTimeout());
+        if (rebuilding)
+            ReserveTables(FilterSetCount + 2 * group, 2);
+    }
 }
 
 void YEqualizerProcessor::ResetAllChannels(int32_t channelCount)
@@ -469,9 +535,10 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
     if (modeChanged)
     {
         MakeMagnitudeTables(mode == 2);
-        MakeSpreadTables(mode == 1);
+        // The frames let their tables go first, so that those give their memory back.
         if (mode != 1)
             FreeLinearPhaseGroups();
+        MakeSpreadTables(mode == 1);
     }
     switch (mode)
     {
@@ -504,6 +571,12 @@ void YEqualizerProcessor::PrepareChannel(int32_t channel)
         ClearChannelStates(channel);
 }
 
+bool YEqualizerProcessor::PublishedFrameTables()
+{
+    YHeldLock rebuilding(RebuildLock(), YSynchronizer::Infinite);
+    return rebuilding && LatestFilters().spreadValid;
+}
+
 int32_t YEqualizerProcessor::GetLatency() const
 {
     return YRelaxedLoad(m_reset) ? FrameSize : 1024;
@@ -517,15 +590,28 @@ void YEqualizerProcessor::CompleteFilterSet(YEqualizerFilterSet& set)
     if (set.mode == 1)
     {
         PackTaps(set.linear.sections, set.linear.count, set.linearTaps);
-        if (m_processingThread.load() != std::this_thread::get_id())
-            YLinearPhaseFrames::MakeTables(set);
+        const std::thread::id self = std::this_thread::get_id();
+        // A long list's tables take milliseconds: they are left to the table thread, which
+        // makes them once the bands hold still, so that a host or editor changing such a list
+        // from its own thread does not wait for tables that would not be used.
+        const bool makeHere = self == m_tableThread.get_id() ||
+                              2 * set.linear.count <= YLinearPhaseFrames::TablesMadeAnywhere;
+        if (self != m_processingThread.load() && makeHere)
+        {
+            YLinearPhaseFrames::MakeTables(set, m_spreadInUse ? TablesToFill(set) : nullptr);
+        }
         else if (!TakeLatestTables(set))
         {
+            set.spreadTables = nullptr;
             set.spreadValid = false;
-            if (set.spreadResponses != nullptr && set.linear.count >= 1 &&
-                2 * set.linear.count <= YLinearPhaseFrames::MaxStates)
+            if (m_spreadInUse && set.linear.count >= 1)
                 RequestTables();
         }
+    }
+    else
+    {
+        set.spreadTables = nullptr;
+        set.spreadValid = false;
     }
     PackTaps(set.highPass.sections, set.highPass.count, set.highPassTaps);
     PackTaps(set.lowPass.sections, set.lowPass.count, set.lowPassTaps);

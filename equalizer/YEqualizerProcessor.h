@@ -25,9 +25,9 @@
 // Rebuilds are made outside the processing and handed over whole. On the thread that
 // processes, UpdateFilters only marks the filters changed, and the next block rebuilds them
 // (in the FFT mode at most once per hop, as the magnitude table is the costly part). The
-// Linear-phase frames' tables are never made on that thread: its rebuild takes over those of
-// the same list, or leaves them to a thread of the processor's own, which makes them once the
-// bands have stopped changing.
+// Linear-phase frames' tables are never made on that thread: its rebuild shares those of the
+// same list, or leaves them to a thread of the processor's own, which makes them once the
+// bands have stopped changing; so do rebuilds elsewhere for lists whose tables are costly.
 class YEqualizerProcessor : public YEqualizerBase
 {
 public:
@@ -65,6 +65,10 @@ public:
     // The latency in samples: N once the channels were reset, 1024 before.
     int32_t GetLatency() const;
 
+    // Whether the last published set holds its list's Linear-phase tables, once a rebuild under
+    // way has ended (never on the processing thread: it may wait).
+    bool PublishedFrameTables();
+
     ChannelProcessor& Channel(int32_t index) { return *m_channels[index]; }
 
 protected:
@@ -91,9 +95,20 @@ private:
     // frame's whole pass would take a large part of the largest block's time. The whole pass
     // is cheaper in all.
     bool SpreadFrames(const YEqualizerFilterSet& filters) const;
-    // The processing thread's rebuild: the tables of the last published set when its list is
-    // the same (true), else none.
+    // A rebuild that makes no tables: those of the last published set when its list is the
+    // same (true), else none.
     bool TakeLatestTables(YEqualizerFilterSet& set);
+    // Under the rebuild lock: whether no set but `except` holds the tables and no frame uses
+    // them.
+    bool TablesFree(const YLinearPhaseTables& tables, const YEqualizerFilterSet* except);
+    // A rebuild elsewhere: tables the set may fill, free of all else and, but on the table
+    // thread, holding its list already; the set's own where they may, else those that hold the
+    // least. On the table thread, the others that are free and grew for a long list give that
+    // memory back.
+    YLinearPhaseTables* TablesToFill(const YEqualizerFilterSet& set);
+    // Room for a short list in the tables first .. first + count - 1 that are free (set-up code,
+    // under the rebuild lock).
+    void ReserveTables(int32_t first, int32_t count);
     // Asks the table thread for a rebuild with tables, without waiting (the processing thread).
     void RequestTables();
     // The table thread: a rebuild with tables once the bands have held still after a request.
@@ -122,8 +137,8 @@ private:
     void FreeLinearPhaseGroups();
     // Makes the buffers of the current mode for a channel and frees the others' (set-up code).
     void MakeModeBuffers(int32_t channel);
-    // Makes the tables of the FFT mode, and those of the Linear-phase mode, or frees them
-    // (set-up code).
+    // Makes the tables of the FFT mode, or frees them; lets the Linear-phase tables be made, or
+    // frees those no frame uses (set-up code).
     void MakeMagnitudeTables(bool inUse);
     void MakeSpreadTables(bool inUse);
     uint32_t TableLockTimeout() const;
@@ -159,10 +174,13 @@ private:
     int32_t m_largestBlock = 0; // the host's, 0 while unknown
     std::vector<double> m_states;
     std::vector<float> m_work;
-    // The Linear-phase frames of each group, and the tables of each set.
+    // The Linear-phase frames of each group, and the tables the sets and frames share: as many
+    // as they can hold at once, each set one and each group's frames two, so that a rebuild
+    // always finds one to fill.
     YLinearPhaseFrames m_linear[MaxChannels / 2];
-    std::vector<double> m_spreadResponses[FilterSetCount];
-    std::vector<double> m_spreadPowers[FilterSetCount];
+    static constexpr int32_t TableCount = FilterSetCount + 2 * (MaxChannels / 2);
+    YLinearPhaseTables m_tables[TableCount];
+    bool m_spreadInUse = false; // while the mode is set up
     std::vector<float> m_input; // a chunk of the input, interleaved
     // The thread that processes, and the samples it processed since the last rebuild it made.
     std::atomic<std::thread::id> m_processingThread{};

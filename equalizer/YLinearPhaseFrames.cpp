@@ -27,17 +27,23 @@ int32_t SliceOf(int32_t count, int32_t samples)
                                                   : samples;
 }
 
-// dst = a x b for square matrices of n rows.
+// dst = a x b for the transposed transitions of a list, n states. A section's state never
+// reaches the sections before it, so that row r of such a matrix holds nothing before the
+// states of r's section: each sum for (r, c) runs only from r's section to c's, in the order
+// of the states, the terms it leaves out exact zeros that would change none of its bits. A
+// row at a time, so that the long lists' matrices are read along their rows.
 void Multiply(const double* a, const double* b, double* dst, int32_t n)
 {
     for (int32_t r = 0; r < n; ++r)
     {
-        for (int32_t c = 0; c < n; ++c)
+        double* const row = dst + r * n;
+        std::fill(row, row + n, 0.0);
+        for (int32_t k = r & ~1; k < n; ++k)
         {
-            double sum = 0.0;
-            for (int32_t k = 0; k < n; ++k)
-                sum += a[r * n + k] * b[k * n + c];
-            dst[r * n + c] = sum;
+            const double weight = a[r * n + k];
+            const double* const from = b + k * n;
+            for (int32_t c = k & ~1; c < n; ++c)
+                row[c] += weight * from[c];
         }
     }
 }
@@ -86,25 +92,41 @@ void ZeroLane(std::vector<T>& values, int32_t lane, int32_t lanes)
 
 } // namespace
 
-void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
+void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set, YLinearPhaseTables* tables)
 {
     set.spreadValid = false;
+    set.spreadTables = nullptr;
     const int32_t sections = set.linear.count;
     const int32_t states = 2 * sections;
-    if (set.mode != 1 || set.spreadResponses == nullptr || set.spreadPowers == nullptr ||
-        sections < 1 || states > MaxStates)
+    if (set.mode != 1 || tables == nullptr || sections < 1 || states > MaxStates)
         return;
+    // The unit states, four at a time; a short list's on the stack.
+    double few[TablesMadeAnywhere * MaxLanes];
+    std::vector<double> many;
+    try
+    {
+        tables->responses.resize(ResponseValues(states));
+        tables->powers.resize(PowerValues(states));
+        if (states > TablesMadeAnywhere)
+            many.resize(static_cast<size_t>(states) * MaxLanes);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return; // the frames then take the whole pass
+    }
+    double* const state = many.empty() ? few : many.data();
+    tables->states = states;
     // The zero-input response of each unit state over one chunk, four states at a time; the
     // states they leave are the columns of the transition over one chunk. The transitions are
     // kept transposed, a column a row, as the sums over the states read them (the square of the
     // transposed matrix is the transposed square, of the same products in the same order).
-    double* const responses = set.spreadResponses;
-    double* const powers = set.spreadPowers;
+    double* const responses = tables->responses.data();
+    double* const powers = tables->powers.data();
     for (int32_t first = 0; first < states; first += MaxLanes)
     {
         float data[C * MaxLanes] = {};
-        double state[MaxStates * MaxLanes] = {};
         double between[C * MaxLanes];
+        std::fill(state, state + states * MaxLanes, 0.0);
         for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
             state[(first + l) * MaxLanes + l] = 1.0;
         YIIRLanesCascade(data, C, MaxLanes, set.linearTaps, sections, state, BackwardPass, 0.0f,
@@ -122,7 +144,44 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set)
     const int32_t square = states * states;
     for (int32_t k = 1; k < Levels; ++k)
         Multiply(powers + (k - 1) * square, powers + (k - 1) * square, powers + k * square, states);
+    set.spreadTables = tables;
     set.spreadValid = true;
+}
+
+bool YLinearPhaseFrames::Hold(const YLinearPhaseTables& tables, int32_t states)
+{
+    return tables.responses.capacity() >= ResponseValues(states) &&
+           tables.powers.capacity() >= PowerValues(states);
+}
+
+void YLinearPhaseFrames::Reserve(YLinearPhaseTables& tables)
+{
+    // Their values are of no list any more. Tables grown for a long list give that memory back.
+    if (!Hold(tables, TablesMadeAnywhere + 2) && Hold(tables, TablesMadeAnywhere))
+        return;
+    tables.states = 0;
+    for (auto [vector, size] : {std::pair{&tables.responses, ResponseValues(TablesMadeAnywhere)},
+                                std::pair{&tables.powers, PowerValues(TablesMadeAnywhere)}})
+    {
+        std::vector<double> fresh;
+        fresh.reserve(size);
+        vector->swap(fresh);
+    }
+}
+
+YLinearPhaseTables* YLinearPhaseFrames::Use(YLinearPhaseTables* tables)
+{
+    if (tables != nullptr)
+        tables->users.fetch_add(1, std::memory_order_relaxed);
+    return tables;
+}
+
+void YLinearPhaseFrames::LetGo(YLinearPhaseTables*& tables)
+{
+    // Release: the reads of the tables come before a rebuild that finds them unused fills them.
+    if (tables != nullptr)
+        tables->users.fetch_sub(1, std::memory_order_release);
+    tables = nullptr;
 }
 
 void YLinearPhaseFrames::Size(int32_t lanes)
@@ -146,10 +205,8 @@ void YLinearPhaseFrames::Size(int32_t lanes)
             vector->assign(MaxStates * MaxLanes, 0.0);
         m_groups.assign(Levels * MaxStates * MaxLanes, 0.0);
         m_carried.assign((Levels + 1) * MaxStates * MaxLanes, 0.0);
-        for (std::vector<double>* vector : {&m_responses, &m_responsesOut})
-            vector->assign(ResponseValues, 0.0);
-        for (std::vector<double>* vector : {&m_powers, &m_powersOut})
-            vector->assign(PowerValues, 0.0);
+        for (std::vector<double>* vector : {&m_merged, &m_carry})
+            vector->assign(MaxStates * MaxLanes, 0.0);
         m_effect.assign(static_cast<size_t>(2 * C) * lanes, 0.0);
     }
     catch (...)
@@ -172,9 +229,10 @@ void YLinearPhaseFrames::Free()
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_powers, &m_powersOut, &m_effect, &m_responses, &m_responsesOut,
-          &m_between})
+          &m_carried, &m_merged, &m_carry, &m_effect, &m_between})
         std::vector<double>().swap(*vector);
+    LetGo(m_tables);
+    LetGo(m_tablesOut);
 }
 
 void YLinearPhaseFrames::Clear()
@@ -200,6 +258,8 @@ void YLinearPhaseFrames::StartBlock()
     m_tailCount = 0;
     m_spreadOut = false;
     m_enteringChunk = -1;
+    LetGo(m_tables);
+    LetGo(m_tablesOut);
 }
 
 void YLinearPhaseFrames::ClearLane(int32_t lane)
@@ -323,8 +383,8 @@ void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int
     // its chunks' states carried down to a; two neighbouring groups merge with one matrix
     // product, so that each chunk costs one on average.
     const int32_t width = states * m_lanes;
-    double merged[MaxStates * MaxLanes];
-    double carried[MaxStates * MaxLanes];
+    double* const merged = m_merged.data();
+    double* const carried = m_carry.data();
     std::copy(u, u + width, merged);
     int32_t k = 0;
     for (; (chunk & (1 << k)) != 0; ++k)
@@ -338,20 +398,6 @@ void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int
         std::copy(merged, merged + width, m_boundary.begin());
     else
         std::copy(merged, merged + width, m_groups.begin() + k * MaxStates * MaxLanes);
-}
-
-void YLinearPhaseFrames::KeepTables(const YEqualizerFilterSet& filters, int32_t chunk)
-{
-    // A K-th part of each table a chunk, so that no block copies them whole.
-    const auto part = [chunk](const double* source, int32_t values, std::vector<double>& target)
-    {
-        const int32_t begin = values * chunk / K;
-        const int32_t end = values * (chunk + 1) / K;
-        std::copy(source + begin, source + end, target.begin() + begin);
-    };
-    const int32_t states = 2 * filters.linear.count;
-    part(filters.spreadResponses, states * C, m_responses);
-    part(filters.spreadPowers, Levels * states * states, m_powers);
 }
 
 void YLinearPhaseFrames::EnterChunk(int32_t chunk, double* effect)
@@ -384,12 +430,12 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk, double* effect)
     for (int32_t k = from - 1; k >= 0; --k)
     {
         if ((m & (1 << k)) != 0)
-            Apply(m_powersOut.data() + k * square, states, level(k + 1), level(k));
+            Apply(m_tablesOut->powers.data() + k * square, states, level(k + 1), level(k));
         else
             std::copy(level(k + 1), level(k + 1) + width, level(k));
     }
     // Its effect on the chunk's samples: the sum of the unit states' responses it weights.
-    YIIRResponseSum(level(0), states, lanes, m_responsesOut.data(), C, effect);
+    YIIRResponseSum(level(0), states, lanes, m_tablesOut->responses.data(), C, effect);
     m_enteringChunk = chunk;
 }
 
@@ -474,8 +520,12 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     const int32_t count = filters.linear.count;
     if (m_arrived == 0)
     {
-        // A frame spreads only with the tables of its list from its start on.
-        m_frameClean = spreadAllowed && filters.spreadValid;
+        // A frame spreads only with the tables of its list from its start on, which it uses
+        // until it has been handed out.
+        m_frameClean = spreadAllowed && filters.spreadValid && filters.spreadTables != nullptr;
+        LetGo(m_tables);
+        if (m_frameClean)
+            m_tables = Use(filters.spreadTables);
         m_frameCount = count;
         std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
         std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * lanes, 0.0);
@@ -484,6 +534,7 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     else if (m_frameClean && (!filters.spreadValid || !SameList(filters)))
     {
         m_frameClean = false; // the whole pass at the completion
+        LetGo(m_tables);
     }
     // The work goes in whole chunks, so that the passes' filling and draining and the
     // copies around them come once a chunk, however short the host's blocks. The earlier
@@ -532,8 +583,7 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         {
             std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
             Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
-            AddChunkState(filters.spreadPowers, states, c, m_chunkState.data());
-            KeepTables(filters, c);
+            AddChunkState(m_tables->powers.data(), states, c, m_chunkState.data());
             continue;
         }
         // The two chunks' states side by side in the chunk state, each of two lanes.
@@ -543,10 +593,8 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps, count,
                              first, second, BackwardPass, YAudioFilters::DenormalOffset,
                              m_between.data());
-        AddChunkState(filters.spreadPowers, states, c, first);
-        AddChunkState(filters.spreadPowers, states, c + 1, second);
-        KeepTables(filters, c);
-        KeepTables(filters, c + 1);
+        AddChunkState(m_tables->powers.data(), states, c, first);
+        AddChunkState(m_tables->powers.data(), states, c + 1, second);
     }
 }
 
@@ -570,13 +618,13 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     const bool spread = m_frameClean && filters.spreadValid && SameList(filters);
     // The tail made during the arrival (or whole at the last completion) is handed out next.
     m_tail.swap(m_tailOut);
+    LetGo(m_tablesOut);
     if (spread)
     {
         const int32_t states = 2 * count;
         m_first.swap(m_firstOut);
         std::copy(m_boundary.begin(), m_boundary.begin() + states * m_lanes, m_boundaryOut.begin());
-        m_responses.swap(m_responsesOut);
-        m_powers.swap(m_powersOut);
+        std::swap(m_tables, m_tablesOut);
         m_statesOut = states;
         m_spreadOut = true;
         m_tailDone = false;
@@ -596,4 +644,5 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     m_chunks = 0;
     m_frameCount = -1;
     m_frameClean = true;
+    LetGo(m_tables);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,10 +27,24 @@
 //     handed out as the next frame's tail;
 //   - the boundary state's effect on the first half is, chunk by chunk, a sum of the list's
 //     zero-input responses over one chunk, added as the samples are handed out.
-// The responses and transitions of a short list are made apart from the audio
-// (YLinearPhaseFrames::MakeTables). A frame whose list changed while it arrived, that began
-// without its list's tables, or whose list is too long for tables, takes the whole pass when
-// the frame completes.
+// The responses and transitions of a list are made apart from the audio
+// (YLinearPhaseFrames::MakeTables), sized to it. A frame whose list changed while it arrived,
+// or that began without its list's tables, takes the whole pass when the frame completes.
+
+// The tables of one linear-phase list: the zero-input response of each unit state over one
+// chunk (states x C), and the transitions over C x 2^k samples for k below Levels (states x
+// states each, transposed). Made where the filters are built, apart from the audio, and only
+// read once a set holds them. The sets of the same list share them; a frame that runs with
+// them counts itself a user until it lets them go, and tables are filled again only where no
+// set holds them and no frame uses them.
+struct YLinearPhaseTables
+{
+    int32_t states = 0;
+    std::vector<double> responses;
+    std::vector<double> powers;
+    std::atomic<int32_t> users{0};
+};
+
 class YLinearPhaseFrames
 {
 public:
@@ -37,24 +53,38 @@ public:
     static constexpr int32_t C = 128;        // the chunk of the spread work
     static constexpr int32_t K = H / C;      // chunks per block
     static constexpr int32_t Levels = 7;     // transitions over C x 2^k samples, 2^Levels = K
-    // 2 per section: lists up to 17 sections spread (a band and its 16 harmonics).
-    static constexpr int32_t MaxStates = 34;
-    static constexpr int32_t ResponseValues = MaxStates * C;
-    static constexpr int32_t PowerValues = Levels * MaxStates * MaxStates;
+    // 2 per section: every list spreads.
+    static constexpr int32_t MaxStates = 2 * YEqualizerMaxSections;
+    // The states of the longest list whose tables any rebuild apart from the audio makes at
+    // once (a band and its 16 harmonics, well under a millisecond); a longer list's take
+    // milliseconds (8 bands of 17 harmonics: about 12 ms), and only the table thread makes them.
+    static constexpr int32_t TablesMadeAnywhere = 34;
     // The longest run of one pass of a list that keeps its samples in m_between; longer ones
     // go in slices, the state carried from one to the next.
     static constexpr int32_t Slice = 1024;
 
-    // Fills the set's tables for its linear-phase list, when the list is short enough and the
-    // set has them; else marks them invalid.
-    static void MakeTables(YEqualizerFilterSet& set);
+    // Fills the tables for the set's linear-phase list and gives them to the set; else, or short
+    // of memory, the set has none. Tables that hold less than the list allocate, as a list
+    // longer than TablesMadeAnywhere does: never on the audio thread.
+    static void MakeTables(YEqualizerFilterSet& set, YLinearPhaseTables* tables);
+    // The values a list of `states` states takes in the tables' arrays.
+    static size_t ResponseValues(int32_t states) { return static_cast<size_t>(states) * C; }
+    static size_t PowerValues(int32_t states)
+    {
+        return static_cast<size_t>(Levels) * states * states;
+    }
+    // Whether tables hold a list of `states` states without allocating.
+    static bool Hold(const YLinearPhaseTables& tables, int32_t states);
+    // Gives tables room for the lists whose tables any rebuild makes, and no more (set-up code,
+    // or the table thread).
+    static void Reserve(YLinearPhaseTables& tables);
 
     // Gives the buffers room for the lanes and silences them (set-up code), or frees them.
     void Size(int32_t lanes);
     void Free();
     bool Empty() const { return m_lanes == 0; }
     int32_t Lanes() const { return m_lanes; }
-    // Silence, a new block starting; or one lane's silence.
+    // Silence, a new block starting (the tables let go); or one lane's silence.
     void Clear();
     void ClearLane(int32_t lane);
 
@@ -102,8 +132,9 @@ private:
     // The handed-out frame's boundary state entering a chunk of the first half, and its effect
     // on the chunk's samples, into effect.
     void EnterChunk(int32_t chunk, double* effect);
-    // The frame's share of its list's tables that goes with one chunk of the later block.
-    void KeepTables(const YEqualizerFilterSet& filters, int32_t chunk);
+    // Uses tables, or lets them go (null is none).
+    static YLinearPhaseTables* Use(YLinearPhaseTables* tables);
+    static void LetGo(YLinearPhaseTables*& tables);
 
     int32_t m_lanes = 0;
     int32_t m_current = 0;  // the block being gathered; the other is the one before it
@@ -122,6 +153,7 @@ private:
     std::vector<double> m_boundary, m_boundaryOut, m_effect;
     std::vector<double> m_groups;  // the counter's groups of chunks, one per level
     std::vector<double> m_carried; // the boundary state carried up, per level
+    std::vector<double> m_merged, m_carry; // the counter's work
     int32_t m_enteringChunk = -1;
     // What the frame in progress was run with, and what the previous one was.
     double m_frameTaps[5 * YEqualizerMaxSections];
@@ -132,10 +164,9 @@ private:
     bool m_tailDone = true;   // the tail in progress was made whole already
     bool m_spreadOut = false; // the frame being handed out adds the boundary's responses
     int32_t m_statesOut = 0;
-    // The tables of the frame in progress, kept a part with each of its chunks, and of the one
-    // being handed out.
-    std::vector<double> m_responses, m_responsesOut;
-    std::vector<double> m_powers, m_powersOut;
+    // The tables of the frame in progress and of the one being handed out, in use while held.
+    YLinearPhaseTables* m_tables = nullptr;
+    YLinearPhaseTables* m_tablesOut = nullptr;
     int32_t m_arrived = 0; // samples of the earlier block's passes done, whole chunks
     int32_t m_chunks = 0;  // chunks of the later block run
 };

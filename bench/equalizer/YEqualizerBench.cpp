@@ -88,27 +88,13 @@ void ReferenceBands(EqualizerEffect& effect)
     effect.SetBand(7, MakeBand(FilterType::HighShelf, 12000.0, -3.0, 0.7));
 }
 
-// Eight shelves, each with 17 linearly spaced harmonics: 272 sections in the main list, 136
-// in the linear-phase list.
-void StressBands(EqualizerEffect& effect)
-{
-    for (int32_t i = 0; i < 8; ++i)
-    {
-        Band band = MakeBand(i < 4 ? FilterType::LowShelf : FilterType::HighShelf, 60.0 + 90.0 * i,
-                             i % 2 ? -4.0 : 4.0, 1.0);
-        band.harmonicsDepth = 0.9;
-        band.harmonicsLinear = true;
-        effect.SetBand(i, band);
-    }
-}
-
 // The effect, warmed up over one second so that the latency has filled.
 std::unique_ptr<EqualizerEffect> Effect(int32_t mode, bool stress)
 {
     auto effect = std::make_unique<EqualizerEffect>(Rate, 2);
     effect->Prepare(mode);
     if (stress)
-        StressBands(*effect);
+        SetStressBands(*effect);
     else
         ReferenceBands(*effect);
     std::vector<float> left(Block), right(Block);

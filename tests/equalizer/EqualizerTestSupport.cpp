@@ -1,8 +1,10 @@
 #include "tests/equalizer/EqualizerTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
+#include <thread>
 
 #include <fftw3.h>
 
@@ -162,6 +164,27 @@ void EqualizerEffect::SetBand(int32_t index, const Band& band)
         *equalizer.bands[index] = band;
     }
     equalizer.UpdateFilters();
+}
+
+void SetStressBands(EqualizerEffect& effect)
+{
+    {
+        YSynchronizerLocker model(effect.equalizer.modelLock);
+        for (int32_t i = 0; i < 8; ++i)
+        {
+            Band band = MakeBand(i < 4 ? FilterType::LowShelf : FilterType::HighShelf,
+                                 60.0 + 90.0 * i, i % 2 ? -4.0 : 4.0, 1.0);
+            band.harmonicsDepth = 0.9;
+            band.harmonicsLinear = true;
+            *effect.equalizer.bands[i] = band;
+        }
+    }
+    // One rebuild of the whole list here, then the table thread's.
+    effect.equalizer.UpdateFilters();
+    for (int32_t i = 0;
+         i < 60000 && effect.equalizer.LoadMode() == 1 && !effect.equalizer.PublishedFrameTables();
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void EqualizerEffect::ClearBands()

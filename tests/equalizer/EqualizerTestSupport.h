@@ -83,6 +83,12 @@ public:
     YEqualizerProcessorPlugin equalizer;
 };
 
+// Eight shelves, each with 17 linearly spaced harmonics: 272 sections in the main list, 136
+// in the linear-phase list. In the Linear-phase mode (and on a thread that does not process),
+// returns once the processor's own thread has made the list's frame tables (within a minute),
+// so that every run starts with them.
+void SetStressBands(EqualizerEffect& effect);
+
 // Runs one channel through the effect in blocks of the given sizes (cycled); in place when
 // inPlace is set.
 std::vector<float> RunThrough(EqualizerEffect& effect, const std::vector<float>& input,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/equalizer/EqualizerTestSupport.h"
+#include "vector/iir/YIIRLanes.h"
 
 using namespace yeqtest;
 
@@ -200,12 +201,19 @@ TEST_F(LinearPhaseMode, ADryShareTakenUpMidStreamPlaysTheInputOfNSamplesBefore)
 // The spread work is scheduled by where the host's blocks end: whatever the pattern of blocks,
 // each frame must come out with the same bits, in two lanes (one channel, and two side by side
 // in four) and in four. Blocks of 128 reference it: every piece of the spread work comes whole
-// in one block.
+// in one block. Where the library fuses the sections, each run shifts its states by the
+// offset's share and back at its ends, which a run cut elsewhere may round otherwise in a rare
+// sample (a sample or two of the stress list's, by a unit in its last place): there the
+// patterns agree within rounding.
 TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
 {
     const std::vector<std::vector<int32_t>> patterns = {{64}, {100}, {1000}, {37, 1, 255, 3, 64}};
     const int32_t samples = N + 2 * H + 3000;
-    for (int32_t channels : {1, 2, 4})
+    const bool fused = YVecSlots(YIIRLanesCascadeFamily()).buildLevel[YVecLevel] == 5;
+    // Six sections, and the stress list's 136 (its states carried through the chunks by
+    // matrices of 272 rows).
+    for (const auto& [channels, stress] :
+         {std::pair{1, false}, std::pair{2, false}, std::pair{4, false}, std::pair{2, true}})
     {
         std::vector<std::vector<float>> input;
         for (int32_t c = 0; c < channels; ++c)
@@ -215,7 +223,15 @@ TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
             EqualizerEffect effect(Rate, channels);
             effect.Prepare(1);
             std::vector<Design> unused;
-            SetDecayingBands(effect, unused);
+            if (stress)
+            {
+                SetStressBands(effect);
+                EXPECT_TRUE(effect.equalizer.GetFilters().spreadValid) << "no tables were made";
+            }
+            else
+            {
+                SetDecayingBands(effect, unused);
+            }
             std::vector<std::vector<float>> output(channels, std::vector<float>(samples));
             size_t next = 0;
             for (int32_t done = 0; done < samples;)
@@ -234,6 +250,12 @@ TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
         };
         const std::vector<std::vector<float>> reference = run({128});
         EXPECT_GT(std::abs(reference[0][N + H]), 0.0f);
+        float largest = 0.0f;
+        for (const std::vector<float>& channel : reference)
+        {
+            for (float v : channel)
+                largest = std::max(largest, std::abs(v));
+        }
         for (const std::vector<int32_t>& blocks : patterns)
         {
             const std::vector<std::vector<float>> output = run(blocks);
@@ -241,9 +263,14 @@ TEST(LinearPhaseFrames, SpreadFramesGiveTheSameBitsForEveryPatternOfBlocks)
             {
                 for (int32_t t = 0; t < samples; ++t)
                 {
-                    ASSERT_EQ(output[c][t], reference[c][t])
-                        << channels << " channels, blocks from " << blocks[0] << ", channel "
-                        << c << " at " << t;
+                    if (fused)
+                        ASSERT_NEAR(output[c][t], reference[c][t], 1e-6f * largest)
+                            << channels << " channels" << (stress ? " (stress list)" : "")
+                            << ", blocks from " << blocks[0] << ", channel " << c << " at " << t;
+                    else
+                        ASSERT_EQ(output[c][t], reference[c][t])
+                            << channels << " channels" << (stress ? " (stress list)" : "")
+                            << ", blocks from " << blocks[0] << ", channel " << c << " at " << t;
                 }
             }
         }
@@ -260,16 +287,19 @@ TEST(LinearPhaseFrames, FramesSpreadOnlyWhereTheWholePassWouldTakeMuchOfTheLarge
     const struct
     {
         const char* name;
-        bool harmonics;
+        int32_t sections;
         double rate;
         int32_t largest;
         bool spread;
     } cases[] = {
-        {"6 sections, blocks of 64 at 48 kHz", false, 48000.0, 64, false},
-        {"6 sections, blocks of unknown size", false, 48000.0, 0, true},
-        {"17 sections, blocks of 64 at 48 kHz", true, 48000.0, 64, true},
-        {"17 sections, blocks of 128 at 96 kHz", true, 96000.0, 128, true},
-        {"17 sections, blocks of 512 at 48 kHz", true, 48000.0, 512, false},
+        {"6 sections, blocks of 64 at 48 kHz", 6, 48000.0, 64, false},
+        {"6 sections, blocks of unknown size", 6, 48000.0, 0, true},
+        {"17 sections, blocks of 64 at 48 kHz", 17, 48000.0, 64, true},
+        {"17 sections, blocks of 128 at 96 kHz", 17, 96000.0, 128, true},
+        {"17 sections, blocks of 512 at 48 kHz", 17, 48000.0, 512, false},
+        {"136 sections, blocks of 64 at 48 kHz", 136, 48000.0, 64, true},
+        {"136 sections, blocks of 512 at 48 kHz", 136, 48000.0, 512, true},
+        {"136 sections, blocks of 2048 at 48 kHz", 136, 48000.0, 2048, false},
     };
     const int32_t samples = N + 2 * H + 3000;
     const std::vector<float> x = Noise(samples, 91);
@@ -280,7 +310,9 @@ TEST(LinearPhaseFrames, FramesSpreadOnlyWhereTheWholePassWouldTakeMuchOfTheLarge
             EqualizerEffect effect(c.rate);
             effect.Prepare(1);
             std::vector<Design> unused;
-            if (c.harmonics)
+            if (c.sections == 136)
+                SetStressBands(effect);
+            else if (c.sections == 17)
                 SetHarmonicBand(effect);
             else
                 SetDecayingBands(effect, unused);
@@ -419,9 +451,9 @@ TEST(LinearPhaseFrames, TheProcessingThreadLeavesTheTablesOfAChangedListToAThrea
     const int32_t states = 2 * expected.linear.count;
     ASSERT_EQ(apart.linear.count, expected.linear.count);
     for (int32_t i = 0; i < states * YLinearPhaseFrames::C; ++i)
-        ASSERT_EQ(apart.spreadResponses[i], expected.spreadResponses[i]) << i;
+        ASSERT_EQ(apart.spreadTables->responses[i], expected.spreadTables->responses[i]) << i;
     for (int32_t i = 0; i < YLinearPhaseFrames::Levels * states * states; ++i)
-        ASSERT_EQ(apart.spreadPowers[i], expected.spreadPowers[i]) << i;
+        ASSERT_EQ(apart.spreadTables->powers[i], expected.spreadTables->powers[i]) << i;
     // The same list with another dry/wet keeps its tables.
     effect.Prepare(1, 0.5);
     effect.Process(nullptr, io, io, 64);
@@ -429,7 +461,7 @@ TEST(LinearPhaseFrames, TheProcessingThreadLeavesTheTablesOfAChangedListToAThrea
     EXPECT_EQ(kept.mix, 0.5);
     EXPECT_TRUE(kept.spreadValid);
     for (int32_t i = 0; i < states * YLinearPhaseFrames::C; ++i)
-        ASSERT_EQ(kept.spreadResponses[i], expected.spreadResponses[i]) << i;
+        ASSERT_EQ(kept.spreadTables->responses[i], expected.spreadTables->responses[i]) << i;
 }
 
 // A NaN in one channel of a pair restarts that channel from silence when it reaches the
