@@ -115,7 +115,6 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set, YLinearPhaseTables
         return; // the frames then take the whole pass
     }
     double* const state = many.empty() ? few : many.data();
-    tables->states = states;
     // The zero-input response of each unit state over one chunk, four states at a time; the
     // states they leave are the columns of the transition over one chunk. The transitions are
     // kept transposed, a column a row, as the sums over the states read them (the square of the
@@ -156,10 +155,9 @@ bool YLinearPhaseFrames::Hold(const YLinearPhaseTables& tables, int32_t states)
 
 void YLinearPhaseFrames::Reserve(YLinearPhaseTables& tables)
 {
-    // Their values are of no list any more. Tables grown for a long list give that memory back.
+    // Tables grown for a long list give that memory back.
     if (!Hold(tables, TablesMadeAnywhere + 2) && Hold(tables, TablesMadeAnywhere))
         return;
-    tables.states = 0;
     for (auto [vector, size] : {std::pair{&tables.responses, ResponseValues(TablesMadeAnywhere)},
                                 std::pair{&tables.powers, PowerValues(TablesMadeAnywhere)}})
     {

@@ -39,7 +39,6 @@
 // set holds them and no frame uses them.
 struct YLinearPhaseTables
 {
-    int32_t states = 0;
     std::vector<double> responses;
     std::vector<double> powers;
     std::atomic<int32_t> users{0};
