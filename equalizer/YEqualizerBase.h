@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -342,8 +343,9 @@ private:
     // Numbers every section written with a fresh change count, so that no two section
     // designs share one (the states re-tap on any difference).
     void Stamp(YAudioFilters::Filter<double>& section);
+    // The amplitude of the gain, when given, is the section's 10^(gain / 40).
     void AppendSection(YEqualizerSectionList& list, int32_t type, double gain, double frequency,
-                       double q);
+                       double q, const double* amplitude = nullptr);
     void AppendCopy(YEqualizerSectionList& list);
     // The last design of a pass group, and what it was made of.
     struct PassDesign
@@ -361,17 +363,31 @@ private:
                         bool& active, YEqualizerPassGroup& group);
     void BuildPassGroups(YEqualizerFilterSet& set);
     void StorePassStages(YXMLItem& node, bool saving);
+    // A gain's amplitude 10^(gain / 40), computed again only for another gain (NaN before the
+    // first).
+    struct KeptAmplitude
+    {
+        double gain = std::numeric_limits<double>::quiet_NaN();
+        double amplitude = 0.0;
+        const double& AmplitudeOf(double g)
+        {
+            if (!(gain == g))
+            {
+                gain = g;
+                amplitude = std::pow(10.0, g * 0.5 * 0.05);
+            }
+            return amplitude;
+        }
+    };
     // A band's centre frequency and Q, and the place and width setting they were computed of;
-    // the amplitude of the linear-phase list's first gain where it is not the main list's, and
-    // that gain (NaN before the first).
+    // the amplitudes of the first step's gains in the main and the linear-phase list.
     struct BandPlace
     {
         double x = std::numeric_limits<double>::quiet_NaN();
         double frequency = 0.0;
         double width = std::numeric_limits<double>::quiet_NaN();
         double q = 0.0;
-        double linearGain = std::numeric_limits<double>::quiet_NaN();
-        double amplitude = 0.0;
+        KeptAmplitude first[2];
     };
     // Appends the sections of one band to the main list and the linear-phase list, each when
     // given, designed in one pass; never beyond a list's capacity. The place, when given, keeps
@@ -384,10 +400,16 @@ private:
     // Keeps band i as this build sees it (with its ramps' values when asked), and forgets its
     // designs when it or what a design reads of the model changed.
     void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written);
-    // Band i's sections in the main list and the linear-phase list when given: those of its
-    // last design for a list while it is kept, else new designs of both in one pass, kept
+    // Band i's sections in the set's main list and, when asked, its linear-phase list: those
+    // of its last design for a list while it is kept (left in place where the set's last
+    // build put that design at the same section), else new designs of both in one pass, kept
     // for the next time.
-    void AddBandDesign(int32_t index, YEqualizerSectionList& main, YEqualizerSectionList* linear);
+    void AddBandDesign(int32_t index, YEqualizerFilterSet& set, bool linearPhasePass);
+    // A design's number (from 1) and its first section in a list as one key of the set.
+    static uint64_t PlacedKey(uint64_t number, int32_t first) noexcept
+    {
+        return number << 16 | static_cast<uint16_t>(first);
+    }
     // Appends band i's kept sections of a list (0 main, 1 linear-phase).
     void CopyDesign(int32_t index, int32_t kind, YEqualizerSectionList& list);
     // The values of the ramps that run for parameters of the band into a copy of it.
@@ -436,6 +458,7 @@ private:
         bool autoListen = false;
         bool valid[2] = {false, false};
         int32_t count[2] = {0, 0};
+        uint64_t number[2] = {0, 0}; // of the kept sections, unique in the model
         BandPlace place;
         bool ramped = false; // the band as kept holds a ramp's values
     };
@@ -448,6 +471,8 @@ private:
         YAudioFilters::Filter<double> section;
     };
     DesignedSection m_designedSections[2][MaxBandSections][BandCount];
+    uint64_t m_designNumbers = 0;
+    static_assert(YEqualizerFilterSet::PlacedBands == BandCount);
     // The high-pass group's and the low-pass group's.
     PassDesign m_passDesigns[2];
 };

@@ -55,4 +55,13 @@ struct YEqualizerFilterSet
     // without it.
     float* magnitudes = nullptr;
     bool magnitudesValid = false;
+
+    // Where the model that last built the set (`builtBy`) placed the designs of its first
+    // bands in the lists, per list (main, linear-phase) and band: the design's number and its
+    // first section as one key (YEqualizerBase::PlacedKey), 0 where the build left none. A
+    // later build of the set by the same model leaves a design that is still the band's in
+    // place instead of copying it again.
+    static constexpr int32_t PlacedBands = 8;
+    const void* builtBy = nullptr;
+    uint64_t placed[2][PlacedBands] = {};
 };

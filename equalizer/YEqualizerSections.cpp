@@ -46,12 +46,15 @@ void YEqualizerBase::Stamp(YAudioFilters::Filter<double>& section)
 }
 
 void YEqualizerBase::AppendSection(YEqualizerSectionList& list, int32_t type, double gain,
-                                   double frequency, double q)
+                                   double frequency, double q, const double* amplitude)
 {
     if (list.count >= YEqualizerSectionList::Capacity)
         return;
     YAudioFilters::Filter<double>& section = list.sections[list.count++];
-    section.Setup(type, gain, frequency, sampleRate, q);
+    if (amplitude != nullptr)
+        section.Setup(type, gain, frequency, sampleRate, q, *amplitude);
+    else
+        section.Setup(type, gain, frequency, sampleRate, q);
     Stamp(section);
 }
 
@@ -152,7 +155,11 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
             const YAudioFilters::Filter<double>* made = nullptr;
             if (main != nullptr && main->count < YEqualizerSectionList::Capacity)
             {
-                AppendSection(*main, type, mainGain, f, q);
+                if (k == 0)
+                    AppendSection(*main, type, mainGain, f, q,
+                                  &place->first[0].AmplitudeOf(mainGain));
+                else
+                    AppendSection(*main, type, mainGain, f, q);
                 made = &main->sections[main->count - 1];
                 if (type != FilterType::Peak)
                     AppendCopy(*main);
@@ -161,7 +168,8 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
             {
                 if (made == nullptr)
                 {
-                    AppendSection(*linear, type, linearGain, f, q);
+                    AppendSection(*linear, type, linearGain, f, q,
+                                  k == 0 ? &place->first[1].AmplitudeOf(linearGain) : nullptr);
                 }
                 else
                 {
@@ -171,17 +179,8 @@ void YEqualizerBase::AddBandSections(const BandPoint& band, YEqualizerSectionLis
                     section = *made;
                     if (linearGain != mainGain)
                     {
-                        // The amplitude of the first step's gain is kept with the place.
-                        double amplitude = place->amplitude;
-                        if (k > 0 || !(place->linearGain == linearGain))
-                        {
-                            amplitude = std::pow(10.0, linearGain * 0.5 * 0.05);
-                            if (k == 0)
-                            {
-                                place->linearGain = linearGain;
-                                place->amplitude = amplitude;
-                            }
-                        }
+                        const double amplitude = k == 0 ? place->first[1].AmplitudeOf(linearGain)
+                                                        : std::pow(10.0, linearGain * 0.5 * 0.05);
                         section.gain = linearGain;
                         section.ComputeCoefficients(amplitude);
                     }
@@ -218,9 +217,19 @@ void YEqualizerBase::AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass
 {
     set.main.count = 0;
     set.linear.count = 0;
+    // The designs this build places replace the set's records of its last build, one band
+    // at a time; a band it places none of, or a list it does not build, has none.
+    if (set.builtBy != this)
+    {
+        std::fill(&set.placed[0][0], &set.placed[0][0] + 2 * BandCount, 0);
+        set.builtBy = this;
+    }
+    if (!linearPhasePass)
+        std::fill(set.placed[1], set.placed[1] + BandCount, 0);
     YEqualizerSectionList* const linear = linearPhasePass ? &set.linear : nullptr;
     if (autoListen.bandActive)
     {
+        std::fill(&set.placed[0][0], &set.placed[0][0] + 2 * BandCount, 0);
         for (YEqualizerSectionList* list : {&set.main, linear})
         {
             if (list != nullptr)
@@ -232,23 +241,19 @@ void YEqualizerBase::AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass
     int32_t first = 0;
     int32_t last = bands.Count() - 1;
     if (AutoListenApplies())
-    {
         first = last = std::clamp<int32_t>(autoListen.selectedBand, 0, BandCount - 1);
-        if (first >= bands.Count())
-            return;
-    }
-    for (int32_t i = first; i <= last; ++i)
+    for (int32_t i = 0; i < BandCount; ++i)
     {
-        if (i >= BandCount)
-        {
-            const BandPoint band = bands[i]->Loaded();
-            if (band.enabled)
-                AddBandSections(band, &set.main, linear);
-        }
-        else if (m_designs[i].band.enabled)
-        {
-            AddBandDesign(i, set.main, linear);
-        }
+        if (i >= first && i <= last && i < bands.Count() && m_designs[i].band.enabled)
+            AddBandDesign(i, set, linearPhasePass);
+        else
+            set.placed[0][i] = set.placed[1][i] = 0;
+    }
+    for (int32_t i = BandCount; i <= last; ++i)
+    {
+        const BandPoint band = bands[i]->Loaded();
+        if (band.enabled)
+            AddBandSections(band, &set.main, linear);
     }
 }
 
@@ -298,23 +303,35 @@ void YEqualizerBase::CopyDesign(int32_t index, int32_t kind, YEqualizerSectionLi
     list.count += count;
 }
 
-void YEqualizerBase::AddBandDesign(int32_t index, YEqualizerSectionList& main,
-                                   YEqualizerSectionList* linear)
+void YEqualizerBase::AddBandDesign(int32_t index, YEqualizerFilterSet& set, bool linearPhasePass)
 {
     BandDesign& design = m_designs[index];
-    // The kept designs are copied, the others designed together.
+    YEqualizerSectionList* const lists[2] = {&set.main, linearPhasePass ? &set.linear : nullptr};
+    // The kept designs are left in place or copied, the others designed together.
     YEqualizerSectionList* designed[2] = {nullptr, nullptr};
-    if (design.valid[0])
-        CopyDesign(index, 0, main);
-    else
-        designed[0] = &main;
-    if (linear != nullptr && design.valid[1])
-        CopyDesign(index, 1, *linear);
-    else
-        designed[1] = linear;
+    int32_t firsts[2] = {0, 0};
+    for (int32_t kind = 0; kind < 2; ++kind)
+    {
+        YEqualizerSectionList* const list = lists[kind];
+        if (list == nullptr)
+            continue;
+        firsts[kind] = list->count;
+        if (!design.valid[kind])
+        {
+            designed[kind] = list;
+            continue;
+        }
+        uint64_t& placed = set.placed[kind][index];
+        const uint64_t key = PlacedKey(design.number[kind], list->count);
+        if (placed == key)
+            list->count +=
+                std::min(design.count[kind], YEqualizerSectionList::Capacity - list->count);
+        else
+            CopyDesign(index, kind, *list);
+        placed = key;
+    }
     if (designed[0] == nullptr && designed[1] == nullptr)
         return;
-    const int32_t firsts[2] = {main.count, linear != nullptr ? linear->count : 0};
     AddBandSections(design.band, designed[0], designed[1], &design.place);
     for (int32_t kind = 0; kind < 2; ++kind)
     {
@@ -326,11 +343,14 @@ void YEqualizerBase::AddBandDesign(int32_t index, YEqualizerSectionList& main,
         // longer.
         design.valid[kind] =
             count <= MaxBandSections && list->count < YEqualizerSectionList::Capacity;
+        set.placed[kind][index] = 0;
         if (!design.valid[kind])
             continue;
         design.count[kind] = count;
+        design.number[kind] = ++m_designNumbers;
         for (int32_t s = 0; s < count; ++s)
             m_designedSections[kind][s][index].section = list->sections[firsts[kind] + s];
+        set.placed[kind][index] = PlacedKey(design.number[kind], firsts[kind]);
     }
 }
 

@@ -62,6 +62,22 @@ template <typename T>
 void Filter<T>::Setup(int32_t filterType, double gainDb, double filterFrequency,
                       double filterSampleRate, double filterQ)
 {
+    if (SetupPlace(filterType, gainDb, filterFrequency, filterSampleRate, filterQ))
+        ComputeCoefficients(std::pow(10.0, gainDb * 0.5 * 0.05));
+}
+
+template <typename T>
+void Filter<T>::Setup(int32_t filterType, double gainDb, double filterFrequency,
+                      double filterSampleRate, double filterQ, double amplitude)
+{
+    if (SetupPlace(filterType, gainDb, filterFrequency, filterSampleRate, filterQ))
+        ComputeCoefficients(amplitude);
+}
+
+template <typename T>
+bool Filter<T>::SetupPlace(int32_t filterType, double gainDb, double filterFrequency,
+                           double filterSampleRate, double filterQ)
+{
     LimitDesign(filterFrequency, filterSampleRate, filterQ);
     type = filterType;
     frequency = static_cast<T>(filterFrequency);
@@ -95,13 +111,13 @@ void Filter<T>::Setup(int32_t filterType, double gainDb, double filterFrequency,
             b0 = WithOffset<T>(p);
             b1 = static_cast<T>(AllPass6B1);
         }
-        return;
+        return false;
     }
 
     cosW = std::cos(w);
     gain = static_cast<T>(gainDb);
     alpha = std::sin(w) / (2.0 * filterQ);
-    ComputeCoefficients(std::pow(10.0, gainDb * 0.5 * 0.05));
+    return true;
 }
 
 template <typename T> void Filter<T>::ComputeCoefficients(double a)

@@ -82,6 +82,10 @@ template <typename T> struct Filter
     // outside 0..10, after the change count was incremented.
     void Setup(int32_t filterType, double gainDb, double filterFrequency, double filterSampleRate,
                double filterQ);
+    // The same with the amplitude 10^(gain / 40) given, for a caller that keeps it from one
+    // design of the gain to the next.
+    void Setup(int32_t filterType, double gainDb, double filterFrequency, double filterSampleRate,
+               double filterQ, double amplitude);
     // The coefficients of the second-order types from the stored cos w and alpha and the
     // amplitude a = 10^(gain / 40). Increments the change count first; for the first-order
     // types and unknown values throws "Invalid filter type." (code 2) and keeps the
@@ -91,6 +95,12 @@ template <typename T> struct Filter
     // Limits a design's frequency, sample rate and Q in place. Callers that set cos w and
     // alpha themselves take their w and alpha from the limited values.
     static void LimitDesign(double& filterFrequency, double& filterSampleRate, double& filterQ);
+
+private:
+    // Setup up to the coefficients of the second-order types, which it leaves to the caller
+    // (returning true); the first-order types it designs whole.
+    bool SetupPlace(int32_t filterType, double gainDb, double filterFrequency,
+                    double filterSampleRate, double filterQ);
 };
 
 extern template struct Filter<double>;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "equalizer/YEqualizerBandAutomation.h"
@@ -275,19 +277,32 @@ TEST(YEqualizerSections, EverySectionWriteTakesAChangeCountOfItsOwn)
 // sections: whatever changed since the last build (a field of one band, the mode, the rate,
 // the dry/wet, auto-listen), each list must hold the sections a model that never built
 // before makes of the same state, coefficient for coefficient.
+void SetUpMixedBands(YEqualizerBase& model)
+{
+    *model.bands[0] = MakeBand(FilterType::LowShelf, 100.0, 4.0, 1.0);
+    *model.bands[2] = MakeBand(FilterType::Peak, 700.0, 6.0, 2.0);
+    model.bands[2]->harmonicsDepth = 0.8;
+    *model.bands[5] = MakeBand(FilterType::LowPass, 5000.0, 0.0, 0.7, 1);
+    *model.bands[7] = MakeBand(FilterType::HighShelf, 8000.0, -3.0, 1.0);
+    model.highPassX = 1.6;
+    model.lowPassX = 4.2;
+    model.lowPassSlope = 2;
+}
+
+void ExpectSameLists(const YEqualizerFilterSet& built, const YEqualizerFilterSet& expected,
+                     const std::string& name)
+{
+    ExpectSameSections(built.main, expected.main, name + ", main list");
+    ExpectSameSections(built.linear, expected.linear, name + ", linear-phase list");
+    ExpectSameSections(built.highPass, expected.highPass, name + ", high pass");
+    ExpectSameSections(built.lowPass, expected.lowPass, name + ", low pass");
+    EXPECT_EQ(built.highPassActive, expected.highPassActive) << name;
+    EXPECT_EQ(built.lowPassActive, expected.lowPassActive) << name;
+}
+
 TEST(YEqualizerSections, ARebuildAfterAnyChangeGivesTheListsOfAFreshBuild)
 {
-    const auto setUp = [](YEqualizerBase& model)
-    {
-        *model.bands[0] = MakeBand(FilterType::LowShelf, 100.0, 4.0, 1.0);
-        *model.bands[2] = MakeBand(FilterType::Peak, 700.0, 6.0, 2.0);
-        model.bands[2]->harmonicsDepth = 0.8;
-        *model.bands[5] = MakeBand(FilterType::LowPass, 5000.0, 0.0, 0.7, 1);
-        *model.bands[7] = MakeBand(FilterType::HighShelf, 8000.0, -3.0, 1.0);
-        model.highPassX = 1.6;
-        model.lowPassX = 4.2;
-        model.lowPassSlope = 2;
-    };
+    const auto setUp = SetUpMixedBands;
     struct Case
     {
         const char* name;
@@ -328,13 +343,62 @@ TEST(YEqualizerSections, ARebuildAfterAnyChangeGivesTheListsOfAFreshBuild)
         c.change(*fresh);
         const Built expected = Build(*fresh);
         // Each list and pass group of the rebuild against the fresh build's.
-        const std::string name = c.name;
-        ExpectSameSections(built.set->main, expected.set->main, name + ", main list");
-        ExpectSameSections(built.set->linear, expected.set->linear, name + ", linear-phase list");
-        ExpectSameSections(built.set->highPass, expected.set->highPass, name + ", high pass");
-        ExpectSameSections(built.set->lowPass, expected.set->lowPass, name + ", low pass");
-        EXPECT_EQ(built.set->highPassActive, expected.set->highPassActive) << c.name;
-        EXPECT_EQ(built.set->lowPassActive, expected.set->lowPassActive) << c.name;
+        ExpectSameLists(*built.set, *expected.set, c.name);
+    }
+}
+
+// The processing builds its three sets in turn, and a set built again keeps in place the
+// designs that are still its bands': whatever changed since that set's last build (one band,
+// one band's length, which shifts the bands after it, the mode, auto-listen), its lists must
+// be those of a fresh build of the same state.
+TEST(YEqualizerSections, ASetBuiltAgainGivesTheListsOfAFreshBuild)
+{
+    using Change = void (*)(YEqualizerBase&);
+    const std::pair<const char*, Change> steps[] = {
+        {"nothing", [](YEqualizerBase&) {}},
+        {"band 3 moves", [](YEqualizerBase& m) { m.bands[2]->x += 0.01; }},
+        {"band 3 moves again", [](YEqualizerBase& m) { m.bands[2]->x += 0.01; }},
+        {"band 8's gain", [](YEqualizerBase& m) { m.bands[7]->y = 2.0; }},
+        {"band 1 off", [](YEqualizerBase& m) { m.bands[0]->enabled = false; }},
+        {"band 1 on", [](YEqualizerBase& m) { m.bands[0]->enabled = true; }},
+        {"a harmonic of band 3 off",
+         [](YEqualizerBase& m) { m.bands[2]->harmonicEnables[1] = false; }},
+        {"band 2 on",
+         [](YEqualizerBase& m) { *m.bands[1] = MakeBand(FilterType::Peak, 300.0, -4.0, 1.0); }},
+        {"Normal mode", [](YEqualizerBase& m) { m.mode = 0; }},
+        {"band 6's order", [](YEqualizerBase& m) { m.bands[5]->order = 3; }},
+        {"Linear-phase again", [](YEqualizerBase& m) { m.mode = 1; }},
+        {"auto-listen",
+         [](YEqualizerBase& m)
+         {
+             m.autoListen.enabled = true;
+             m.autoListen.selectedBand = 2;
+         }},
+        {"auto-listen off", [](YEqualizerBase& m) { m.autoListen.enabled = false; }},
+        {"band 1 moves", [](YEqualizerBase& m) { m.bands[0]->x -= 0.02; }},
+    };
+    auto model = Model(1);
+    SetUpMixedBands(*model);
+    std::unique_ptr<YEqualizerFilterSet> sets[3];
+    for (auto& set : sets)
+        set = std::make_unique<YEqualizerFilterSet>();
+    for (size_t k = 0; k < std::size(steps); ++k)
+    {
+        steps[k].second(*model);
+        model->NoteBandChange();
+        auto fresh = Model(1);
+        SetUpMixedBands(*fresh);
+        for (size_t j = 0; j <= k; ++j)
+            steps[j].second(*fresh);
+        const Built expected = Build(*fresh);
+        // Two builds, each of the set built three builds before, as the processing turns.
+        for (size_t turn = 0; turn < 2; ++turn)
+        {
+            YEqualizerFilterSet& set = *sets[(2 * k + turn) % 3];
+            model->BuildSectionLists(set);
+            ExpectSameLists(set, *expected.set,
+                            std::string(steps[k].first) + ", build " + std::to_string(turn + 1));
+        }
     }
 }
 
