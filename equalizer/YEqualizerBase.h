@@ -449,18 +449,22 @@ private:
     // Written under modelLock by every build of the lists, so that a rebuild for one automated
     // band loads and designs that band alone.
     static constexpr int32_t MaxBandSections = 2 * (MaxHarmonicsCount + 1);
-    struct BandDesign
+    // What every build reads of each band comes first, in one cache line: a build of an
+    // automated band passes over the others' designs, which the audio between two builds has
+    // pushed out of the nearest cache.
+    struct alignas(64) BandDesign
     {
-        BandPoint band;
-        int32_t mode = -1;
         double sampleRate = 0.0;
         double dryWet = 0.0;
-        bool autoListen = false;
-        bool valid[2] = {false, false};
-        int32_t count[2] = {0, 0};
         uint64_t number[2] = {0, 0}; // of the kept sections, unique in the model
+        int32_t count[2] = {0, 0};
+        int32_t mode = -1;
+        bool valid[2] = {false, false};
+        bool autoListen = false;
+        bool ramped = false;  // the band as kept holds a ramp's values
+        bool enabled = false; // band.enabled
+        BandPoint band;
         BandPlace place;
-        bool ramped = false; // the band as kept holds a ramp's values
     };
     BandDesign m_designs[BandCount];
     // Section s of band b's design, s major, and left unwritten until a design fills it: the

@@ -244,7 +244,7 @@ void YEqualizerBase::AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass
         first = last = std::clamp<int32_t>(autoListen.selectedBand, 0, BandCount - 1);
     for (int32_t i = 0; i < BandCount; ++i)
     {
-        if (i >= first && i <= last && i < bands.Count() && m_designs[i].band.enabled)
+        if (i >= first && i <= last && i < bands.Count() && m_designs[i].enabled)
             AddBandDesign(i, set, linearPhasePass);
         else
             set.placed[0][i] = set.placed[1][i] = 0;
@@ -283,6 +283,7 @@ void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ra
         return;
     design.valid[0] = design.valid[1] = false;
     design.band = loaded;
+    design.enabled = loaded.enabled;
     design.mode = mode;
     design.sampleRate = sampleRate;
     design.dryWet = dryWet;
