@@ -511,7 +511,8 @@ protected:
     // that while no count moves the next look would find the same.
     YList<int32_t> interpolatedAdapters;
     YList<uint64_t> interpolatedAdapterChanges;
-    // Per interpolated index, its adapter-local index and the value the look read; per
+    // Per interpolated index, its adapter-local index and the value the look read (then the
+    // entry's value before the look, while the look runs); per
     // position of interpolatedAdapters, where its run of interpolated indices begins (one more
     // entry ends the last run).
     YList<int32_t> interpolatedLocals;

@@ -735,35 +735,42 @@ bool YAudioPlugin::InterpolationPrepare(int32_t count)
                     &interpolatedLocals[first], interpolatedAdapterFirsts[i + 1] - first,
                     &interpolatedValues[first]);
             }
-            bool anyChanging = false;
+            // One pass over the entries: each takes its target and step, the changing ones are
+            // listed, and the others take their targets at once, each start kept in place of
+            // the value read, for a look that ends up taking none of them.
+            interpolationMovingCount = 0;
             for (int32_t k = 0; k < interpolatedIndices.Count(); ++k)
             {
-                InterpolationEntry& entry = interpolationTable[interpolatedIndices[k]];
+                const int32_t index = interpolatedIndices[k];
+                InterpolationEntry& entry = interpolationTable[index];
                 entry.target = interpolatedValues[k];
                 entry.step = entry.target - entry.value;
                 entry.changing = std::fabs(entry.step) > InterpolationThreshold;
-                anyChanging = anyChanging || entry.changing;
+                interpolatedValues[k] = entry.value;
+                if (entry.changing)
+                    interpolationMoving[interpolationMovingCount++] = index;
+                else
+                    entry.value = entry.target;
             }
+            const bool anyChanging = interpolationMovingCount > 0;
             if (!anyChanging || count < 2)
             {
-                for (int32_t index : interpolatedIndices)
-                    interpolationTable[index].changing = false;
+                for (int32_t k = 0; k < interpolatedIndices.Count(); ++k)
+                {
+                    InterpolationEntry& entry = interpolationTable[interpolatedIndices[k]];
+                    entry.value = interpolatedValues[k];
+                    entry.changing = false;
+                }
+                interpolationMovingCount = 0;
                 // A one-sample block takes a change at once, keeping the values: a later look
                 // must find it again.
                 interpolationQuiet = !anyChanging;
                 return;
             }
             bool updates = false;
-            interpolationMovingCount = 0;
-            for (int32_t index : interpolatedIndices)
+            for (int32_t i = 0; i < interpolationMovingCount; ++i)
             {
-                InterpolationEntry& entry = interpolationTable[index];
-                if (!entry.changing)
-                {
-                    entry.value = entry.target;
-                    continue;
-                }
-                interpolationMoving[interpolationMovingCount++] = index;
+                InterpolationEntry& entry = interpolationTable[interpolationMoving[i]];
                 AutomationAdapter* adapter = m_adapters[entry.adapterIndex];
                 entry.step /= count;
                 adapter->SetInterpolating(entry.localIndex, true);

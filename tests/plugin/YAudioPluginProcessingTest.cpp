@@ -831,6 +831,47 @@ TEST_F(AudioPluginInterpolation, AWriteDuringTheBlockIsNotLost)
     EXPECT_EQ(plugin.seen, (std::vector<double>{0.9}));
 }
 
+// The first of two parameters moves by less than the threshold at a time. Beside a ramp of
+// the second it takes its value at once, and its next small move starts from there; with
+// nothing ramping it keeps its start, so that small moves add up to a ramp.
+TEST(AudioPluginInterpolationOfSeveral, SmallMovesStartFromTheValuesTheLastLookTook)
+{
+    struct Case
+    {
+        const char* name;
+        double second;            // the second parameter's value written with the first small move
+        std::vector<double> seen; // the first parameter in each sub-block of the second move
+    };
+    const Case cases[] = {
+        {"beside a ramp", 0.9, {0.200012}},
+        {"alone", 0.5, {0.2, 0.200003, 0.200006, 0.200009}},
+    };
+    for (const Case& c : cases)
+    {
+        ScalingPlugin plugin;
+        plugin.lfoBlockSize = 32;
+        RecordingAdapter* adapter = plugin.Add(2);
+        adapter->interpolated = {true, true};
+        adapter->values = {0.2, 0.5};
+        plugin.RebuildParameterIndex();
+        plugin.watched = adapter;
+        const auto block = [&]
+        {
+            const Signal signal(128, 0.0f);
+            plugin.seen.clear();
+            plugin.Run({signal, signal}, 128);
+        };
+        block();
+        adapter->values = {0.200006, c.second};
+        block();
+        adapter->values[0] = 0.200012;
+        block();
+        ASSERT_EQ(plugin.seen.size(), c.seen.size()) << c.name;
+        for (size_t k = 0; k < c.seen.size(); ++k)
+            EXPECT_NEAR(plugin.seen[k], c.seen[k], 1e-12) << c.name << ", sub-block " << k;
+    }
+}
+
 // An adapter that keeps its ramp apart from the value written, as the parameter records and
 // the equalizer's bands do: while it is interpolated its quiet writes are the ramp, which the
 // processing reads, and it answers the value written.
