@@ -399,7 +399,8 @@ private:
     void AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass);
     // Keeps band i as this build sees it (with its ramps' values when asked), and forgets its
     // designs when it or what a design reads of the model changed.
-    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written);
+    // `kept` tells that the designs were made for the model as this build sees it.
+    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written, bool kept);
     // Band i's sections in the set's main list and, when asked, its linear-phase list: those
     // of its last design for a list while it is kept (left in place where the set's last
     // build put that design at the same section), else new designs of both in one pass, kept
@@ -444,29 +445,40 @@ private:
     // Bit i set while the ramp of band parameter i runs.
     std::atomic<uint64_t> m_runningRamps{0};
     static_assert(BandParameterCount <= 64);
-    // The last design of each band: the band as the last build saw it, what else it was made
-    // from, and for each list (main, linear-phase) whether its sections are kept and how many.
-    // Written under modelLock by every build of the lists, so that a rebuild for one automated
-    // band loads and designs that band alone.
+    // The last design of each band, written under modelLock by every build of the lists, so
+    // that a rebuild for one automated band loads and designs that band alone. Per band and
+    // list (main, linear-phase), whether its sections are kept, how many and their number,
+    // with whether the band is enabled and holds a ramp's values: what every build reads of
+    // each band, the bands' together in four cache lines (the audio between two builds pushes
+    // them out of the nearest cache). The band as the last build saw it and its place are
+    // read only for a band that changed. All the designs are made for what the last build
+    // saw of the model.
     static constexpr int32_t MaxBandSections = 2 * (MaxHarmonicsCount + 1);
-    // What every build reads of each band comes first, in one cache line: a build of an
-    // automated band passes over the others' designs, which the audio between two builds has
-    // pushed out of the nearest cache.
-    struct alignas(64) BandDesign
+    struct BandDesign
     {
-        double sampleRate = 0.0;
-        double dryWet = 0.0;
         uint64_t number[2] = {0, 0}; // of the kept sections, unique in the model
         int32_t count[2] = {0, 0};
-        int32_t mode = -1;
         bool valid[2] = {false, false};
-        bool autoListen = false;
         bool ramped = false;  // the band as kept holds a ramp's values
         bool enabled = false; // band.enabled
+    };
+    alignas(64) BandDesign m_designs[BandCount];
+    struct DesignedBand
+    {
         BandPoint band;
         BandPlace place;
     };
-    BandDesign m_designs[BandCount];
+    DesignedBand m_designedBands[BandCount];
+    struct DesignsMadeFor
+    {
+        int32_t mode = -1;
+        double sampleRate = 0.0;
+        double dryWet = 0.0;
+        bool autoListen = false;
+        int32_t bands = -1; // the bands a build looks at
+        bool operator==(const DesignsMadeFor&) const = default;
+    };
+    DesignsMadeFor m_designsMadeFor;
     // Section s of band b's design, s major, and left unwritten until a design fills it: the
     // first sections of every band lie together, and a list no mode builds takes no memory.
     union DesignedSection

@@ -257,20 +257,18 @@ void YEqualizerBase::AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass
     }
 }
 
-void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps,
-                                   bool written)
+void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written,
+                                   bool kept)
 {
     BandDesign& design = m_designs[index];
-    const bool autoListenApplies = AutoListenApplies();
-    const bool kept = design.mode == mode && design.sampleRate == sampleRate &&
-                      design.dryWet == dryWet && design.autoListen == autoListenApplies;
     // A band without a ramp is the kept copy while none of its fields was written, else it is
     // compared as it stands with the copy, field by field; a ramped one, or one that differs,
     // is loaded.
     const bool ramped = ramps && RampsRun(index);
     if (kept && !ramped && !design.ramped && !written)
         return;
-    if (kept && !ramped && band.SameAs(design.band))
+    DesignedBand& designed = m_designedBands[index];
+    if (kept && !ramped && band.SameAs(designed.band))
     {
         design.ramped = false;
         return;
@@ -279,15 +277,11 @@ void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ra
     if (ramped)
         ApplyRamps(index, loaded);
     design.ramped = ramped;
-    if (kept && loaded.SameAs(design.band))
+    if (kept && loaded.SameAs(designed.band))
         return;
     design.valid[0] = design.valid[1] = false;
-    design.band = loaded;
+    designed.band = loaded;
     design.enabled = loaded.enabled;
-    design.mode = mode;
-    design.sampleRate = sampleRate;
-    design.dryWet = dryWet;
-    design.autoListen = autoListenApplies;
 }
 
 void YEqualizerBase::CopyDesign(int32_t index, int32_t kind, YEqualizerSectionList& list)
@@ -333,7 +327,8 @@ void YEqualizerBase::AddBandDesign(int32_t index, YEqualizerFilterSet& set, bool
     }
     if (designed[0] == nullptr && designed[1] == nullptr)
         return;
-    AddBandSections(design.band, designed[0], designed[1], &design.place);
+    DesignedBand& band = m_designedBands[index];
+    AddBandSections(band.band, designed[0], designed[1], &band.place);
     for (int32_t kind = 0; kind < 2; ++kind)
     {
         const YEqualizerSectionList* const list = designed[kind];
@@ -416,8 +411,14 @@ void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set, bool ramps)
     // The bands written since the last build are taken before any is read: a write noted
     // later is looked at by the build after.
     const uint32_t written = m_changedBands.exchange(0, std::memory_order_acq_rel);
-    for (int32_t i = 0; i < BandCount && i < bands.Count(); ++i)
-        KeepDesignsOf(i, *bands[i], ramps, (written >> i & 1) != 0);
+    // Every build looks at the same bands, so that the designs are all made for what the
+    // last build saw of the model.
+    const DesignsMadeFor now{mode, sampleRate, dryWet, AutoListenApplies(),
+                             std::min(bands.Count(), BandCount)};
+    const bool kept = now == m_designsMadeFor;
+    m_designsMadeFor = now;
+    for (int32_t i = 0; i < now.bands; ++i)
+        KeepDesignsOf(i, *bands[i], ramps, (written >> i & 1) != 0, kept);
     AddBandLists(set, mode == 1);
     if (mode == 1)
     {
