@@ -397,10 +397,10 @@ private:
     // The enabled bands' sections in the main list and, when asked, the linear-phase list,
     // from the bands as the designs keep them (the first BandCount of them).
     void AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass);
-    // Keeps band i as this build sees it (with its ramps' values when asked), and forgets its
-    // designs when it or what a design reads of the model changed.
-    // `kept` tells that the designs were made for the model as this build sees it.
-    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written, bool kept);
+    // Keeps band i as this build sees it (with its ramps' values where they run), and forgets
+    // its designs when it changed; `kept` tells that the designs were made for the model as
+    // this build sees it.
+    void KeepDesignsOf(int32_t index, const BandPoint& band, bool ramped, bool kept);
     // Band i's sections in the set's main list and, when asked, its linear-phase list: those
     // of its last design for a list while it is kept (left in place where the set's last
     // build put that design at the same section), else new designs of both in one pass, kept
@@ -415,14 +415,6 @@ private:
     void CopyDesign(int32_t index, int32_t kind, YEqualizerSectionList& list);
     // The values of the ramps that run for parameters of the band into a copy of it.
     void ApplyRamps(int32_t band, BandPoint& values) const;
-    // Whether a ramp runs for a parameter of the band.
-    bool RampsRun(int32_t band) const noexcept
-    {
-        constexpr uint64_t BandBits = (uint64_t(1) << ParametersPerBand) - 1;
-        return ((m_runningRamps.load(std::memory_order_acquire) >> (band * ParametersPerBand)) &
-                BandBits) != 0;
-    }
-
     // Three sets: one the audio thread reads, one ready for it, one being built.
     static constexpr int32_t Fresh = 4;
     YEqualizerFilterSet m_sets[FilterSetCount];

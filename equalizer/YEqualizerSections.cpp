@@ -257,16 +257,11 @@ void YEqualizerBase::AddBandLists(YEqualizerFilterSet& set, bool linearPhasePass
     }
 }
 
-void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ramps, bool written,
-                                   bool kept)
+void YEqualizerBase::KeepDesignsOf(int32_t index, const BandPoint& band, bool ramped, bool kept)
 {
     BandDesign& design = m_designs[index];
-    // A band without a ramp is the kept copy while none of its fields was written, else it is
-    // compared as it stands with the copy, field by field; a ramped one, or one that differs,
-    // is loaded.
-    const bool ramped = ramps && RampsRun(index);
-    if (kept && !ramped && !design.ramped && !written)
-        return;
+    // A band without a ramp is compared as it stands with the copy, field by field; a ramped
+    // one, or one that differs, is loaded.
     DesignedBand& designed = m_designedBands[index];
     if (kept && !ramped && band.SameAs(designed.band))
     {
@@ -417,8 +412,15 @@ void YEqualizerBase::BuildSectionLists(YEqualizerFilterSet& set, bool ramps)
                              std::min(bands.Count(), BandCount)};
     const bool kept = now == m_designsMadeFor;
     m_designsMadeFor = now;
+    constexpr uint64_t BandBits = (uint64_t(1) << ParametersPerBand) - 1;
+    const uint64_t running = ramps ? m_runningRamps.load(std::memory_order_acquire) : 0;
     for (int32_t i = 0; i < now.bands; ++i)
-        KeepDesignsOf(i, *bands[i], ramps, (written >> i & 1) != 0, kept);
+    {
+        // A band without a ramp is the kept copy while none of its fields was written.
+        const bool ramped = (running >> (i * ParametersPerBand) & BandBits) != 0;
+        if (!kept || ramped || m_designs[i].ramped || (written >> i & 1) != 0)
+            KeepDesignsOf(i, *bands[i], ramped, kept);
+    }
     AddBandLists(set, mode == 1);
     if (mode == 1)
     {
