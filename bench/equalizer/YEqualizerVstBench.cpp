@@ -925,8 +925,8 @@ VstInt32 FindParameterHolding(AEffect* effect, const std::string& text)
     return -1;
 }
 
-// The Linear-phase mode with 8 bands, a band's frequency set by the host before every block,
-// beside the same mode static, in turns.
+// The Linear-phase mode with 8 bands (or one band of 16 harmonics), a band's frequency set by
+// the host before every block, beside the same mode static, in turns.
 void BM_Automated(benchmark::State& state, List list, int32_t block)
 {
     constexpr int32_t Mode = 1;
@@ -978,7 +978,13 @@ void BM_Automated(benchmark::State& state, List list, int32_t block)
     const std::string what = std::string(list == List::Bands ? "8 bands" : "16 harmonics") +
                              " automated every " + std::to_string(block) + "-block";
     AddGoal("3 " + what + ", speed over static", speed, 0.5, true);
-    AddGoal("3 " + what + ", worst block over budget", share, 0.25, false);
+    // The automation goal bounds the worst block of the mode's 8 bands. A band of harmonics that
+    // keeps changing makes no tables, so each frame takes its whole pass in one block: it is held
+    // to the bound of the dropout goal for harmonics, which covers their automation.
+    if (list == List::Bands)
+        AddGoal("3 " + what + ", worst block over budget", share, 0.25, false);
+    else
+        AddGoal("2 " + what + ", worst block over budget", share, 0.5, false);
 }
 
 // Resident memory per instance of a mode with 8 bands after a second of audio, over 8
