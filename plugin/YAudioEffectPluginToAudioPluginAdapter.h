@@ -177,6 +177,10 @@ public:
     void StepPreset(int32_t step);
     // Loads the step the audio thread left in pendingPresetStep, if any.
     void LoadPendingPresetStep();
+    // The same for a thread that is not the GUI thread (the update thread): only while it can
+    // take the set-up and editor locks at once, so that the editor the load reaches is neither
+    // being built nor closing; else the step waits for the next call.
+    void TryLoadPendingPresetStep();
     // Moves the multiparameter's ramp over count samples; only tries the global plug-in lock
     // and skips the step while another thread holds it.
     void AdvanceMultiParameterRamp(YMultiParameter& multiParameter, int32_t count);

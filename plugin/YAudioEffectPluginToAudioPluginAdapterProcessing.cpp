@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "foundation/YDebugLog.h"
 #include "foundation/YEventProcessor.h"
+#include "foundation/YException.h"
 #include "plugin/YAudioEffectPluginToAudioPluginAdapter.h"
 #include "plugin/YPluginEditorHook.h"
 #include "plugin/YPluginLocks.h"
@@ -393,4 +395,20 @@ void YAudioEffectPluginToAudioPluginAdapter::LoadPendingPresetStep()
     const int32_t step = pendingPresetStep.exchange(0);
     if (step != 0)
         presetManager.StepPreset(editorWindow, step);
+}
+
+void YAudioEffectPluginToAudioPluginAdapter::TryLoadPendingPresetStep()
+{
+    if (pendingPresetStep.load(std::memory_order_acquire) == 0)
+        return;
+    std::optional<YPluginInstanceLocker> held;
+    try
+    {
+        held.emplace(locks, YPluginInstanceLocks::SetUp, YPluginInstanceLocks::Editor, 0);
+    }
+    catch (const YException&)
+    {
+        return;
+    }
+    LoadPendingPresetStep();
 }

@@ -222,7 +222,7 @@ void YKorvantaAudioEffectPlugin::OnAutomationUpdatePeriod()
                 {
                     if (m_morphOpen)
                         return;
-                    LoadPendingPresetStep();
+                    TryLoadPendingPresetStep();
                     const int32_t slot = m_pendingSlot.exchange(-1, std::memory_order_acq_rel);
                     if (slot < 0)
                         return;

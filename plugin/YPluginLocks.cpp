@@ -26,10 +26,11 @@ YLock& YGlobalPluginLock()
 
 YPluginInstanceLocker::YPluginInstanceLocker(YPluginInstanceLocks& locks,
                                              YPluginInstanceLocks::Order first,
-                                             YPluginInstanceLocks::Order last)
+                                             YPluginInstanceLocks::Order last,
+                                             uint32_t timeout)
 {
     for (int order = first; order <= last; ++order)
-        m_held[order].emplace(locks.locks[order]);
+        m_held[order].emplace(locks.locks[order], timeout);
     ++t_depth;
 }
 

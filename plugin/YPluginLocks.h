@@ -45,14 +45,15 @@ struct YPluginInstanceLocks
 
 // Holds the locks of one instance from the first up to a last one, taken in order and
 // released in reverse; by default all three, as processing set-up needs them. A lock that
-// is not taken throws "Could not acquire mutex." and leaves none held.
+// is not taken within the timeout throws "Could not acquire mutex." and leaves none held.
 class YPluginInstanceLocker
 {
 public:
     explicit YPluginInstanceLocker(
         YPluginInstanceLocks& locks,
         YPluginInstanceLocks::Order first = YPluginInstanceLocks::SetUp,
-        YPluginInstanceLocks::Order last = YPluginInstanceLocks::Processing);
+        YPluginInstanceLocks::Order last = YPluginInstanceLocks::Processing,
+        uint32_t timeout = YSynchronizer::Infinite);
     ~YPluginInstanceLocker();
     YPluginInstanceLocker(const YPluginInstanceLocker&) = delete;
     YPluginInstanceLocker& operator=(const YPluginInstanceLocker&) = delete;

@@ -7,6 +7,7 @@
 #include "foundation/YContent.h"
 #include "foundation/YDebugLog.h"
 #include "foundation/YException.h"
+#include "foundation/YGuiLock.h"
 #include "foundation/YHandler.h"
 #include "foundation/YTranslate.h"
 #include "gui/YStyle.h"
@@ -310,6 +311,10 @@ bool YPresetGUI::ShowPresetWindow(YObject* window, YObject* control)
 
 void YPresetGUI::UpdateDisplay(YObject* control)
 {
+    // A load on another thread posts the editor's own display update; controls are touched
+    // on the GUI thread only.
+    if (!YIsGUIThread())
+        return;
     if (auto* shown = dynamic_cast<YControl*>(control))
     {
         shown->Actualise();

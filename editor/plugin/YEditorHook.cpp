@@ -359,7 +359,8 @@ YControl* YCreateAdapterCaptionBar(YAudioEffectPluginToAudioPluginAdapter& adapt
         throw YException("The editor has no window.");
     root->SetCaption(adapter.name, YCaptionTypeNormal);
 
-    adapter.presetManager.presetObject = &adapter;
+    // Published and withdrawn under the set-up and editor locks that the editor's opening and
+    // closing hold: the update thread loads a preset step only with both held.
     adapter.presetManager.refreshControl = root;
     YString documentation;
     if (YModule* module = YModuleInstance.load())
@@ -448,4 +449,5 @@ void YDestroyAdapterEditor(YAudioEffectPluginToAudioPluginAdapter& adapter)
     adapter.bypassButton = nullptr;
     adapter.panicButton = nullptr;
     adapter.userControlsContainer = nullptr;
+    adapter.presetManager.refreshControl = nullptr;
 }

@@ -1,9 +1,12 @@
 #include <atomic>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <mutex>
+#include <optional>
 #include <sched.h>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 #include "foundation/YDebugLog.h"
@@ -108,12 +111,30 @@ struct PriorityCase
 {
     int32_t priority;
     int policy;
-    int nice;
+    std::optional<int> nice; // the level's nice value; none for the idle class, which keeps it
 };
 
 void PrintTo(const PriorityCase& test, std::ostream* os)
 {
     *os << "priority " << test.priority;
+}
+
+// The nice value a level promises a thread of this process, which may itself run niced (a
+// test command under nice): the idle class leaves the value the thread inherited; the other
+// levels take their own, but lowering a nice value needs a privilege the process may lack, and
+// without it the thread keeps the value it inherited.
+int PromisedNice(const PriorityCase& test)
+{
+    errno = 0;
+    const int inherited = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(errno, 0);
+    if (!test.nice || *test.nice >= inherited)
+        return test.nice.value_or(inherited);
+    bool lowered = false;
+    std::thread probe([&]
+                      { lowered = setpriority(PRIO_PROCESS, 0, *test.nice) == 0; });
+    probe.join();
+    return lowered ? *test.nice : inherited;
 }
 
 class Priorities : public ::testing::TestWithParam<PriorityCase>
@@ -123,24 +144,28 @@ class Priorities : public ::testing::TestWithParam<PriorityCase>
 TEST_P(Priorities, AreAppliedBeforeTheBodyAndWhileItRuns)
 {
     const PriorityCase& test = GetParam();
+    const int nice = PromisedNice(test);
     PeriodicThread before;
     before.SetPriority(test.priority);
     before.Start();
     EXPECT_TRUE(WaitUntil(
-        [&] { return before.policy.load() == test.policy && before.nice.load() == test.nice; }))
-        << "policy " << before.policy.load() << ", nice " << before.nice.load();
+        [&] { return before.policy.load() == test.policy && before.nice.load() == nice; }))
+        << "policy " << before.policy.load() << ", nice " << before.nice.load() << ", expected "
+        << nice;
 
     PeriodicThread running;
     running.Start();
     ASSERT_TRUE(WaitUntil([&] { return running.passes.load() > 0; }));
     running.SetPriority(test.priority);
     EXPECT_TRUE(WaitUntil(
-        [&] { return running.policy.load() == test.policy && running.nice.load() == test.nice; }));
+        [&] { return running.policy.load() == test.policy && running.nice.load() == nice; }))
+        << "policy " << running.policy.load() << ", nice " << running.nice.load()
+        << ", expected " << nice;
 }
 
 // The levels the system uses; raising above Normal needs privileges and may be refused.
 INSTANTIATE_TEST_SUITE_P(YThread, Priorities,
-                         ::testing::Values(PriorityCase{YThread::Idle, SCHED_IDLE, 0},
+                         ::testing::Values(PriorityCase{YThread::Idle, SCHED_IDLE, std::nullopt},
                                            PriorityCase{YThread::Lowest, SCHED_OTHER, 10},
                                            PriorityCase{YThread::Low, SCHED_OTHER, 5},
                                            PriorityCase{YThread::Normal, SCHED_OTHER, 0}));

@@ -114,6 +114,37 @@ void Drain(int pipe, std::string& text)
         text.append(buffer, static_cast<size_t>(got));
 }
 
+// The probe and the library where the unprivileged user can reach them: the build tree may
+// lie in a folder only its owner may enter (root's home, a folder made by mktemp -d). Copied
+// once per test program, into a folder every user may read and enter.
+struct ReachableProbe
+{
+    ReachableProbe()
+    {
+        fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+        for (std::string* path : {&program, &library})
+        {
+            const std::string copy = folder.Path(fs::path(*path).filename().string());
+            fs::copy_file(*path, copy);
+            fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+            *path = copy;
+        }
+    }
+    TestFolder folder;
+    std::string program = VELLUMBRA_EDITOR_PROBE;
+    std::string library = VELLUMBRA_PLUGIN_LIBRARY;
+};
+
+const ReachableProbe& TheReachableProbe()
+{
+    static const ReachableProbe probe;
+    return probe;
+}
+
 // Runs the probe with the folders as home and shared data folder.
 ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions options)
 {
@@ -143,8 +174,8 @@ ProbeRun RunProbe(const TestFolder& folder, const Folders& folders, ProbeOptions
     for (std::string& variable : variables)
         environment.push_back(variable.data());
     environment.push_back(nullptr);
-    std::string program = VELLUMBRA_EDITOR_PROBE;
-    std::string library = VELLUMBRA_PLUGIN_LIBRARY;
+    std::string program = drop ? TheReachableProbe().program : VELLUMBRA_EDITOR_PROBE;
+    std::string library = drop ? TheReachableProbe().library : VELLUMBRA_PLUGIN_LIBRARY;
     char* arguments[] = {program.data(), library.data(), nullptr};
     rlimit tiny{};
     getrlimit(RLIMIT_FSIZE, &tiny);
