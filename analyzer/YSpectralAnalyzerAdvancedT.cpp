@@ -311,29 +311,25 @@ bool YSpectralAnalyzerAdvancedT<T, P>::ApplySettings(double sampleRate, bool reb
         this->SetAppliedSonogram(s.sonogramEnabled);
     }
 
-    // The display, which the audio thread does not read.
-    YSpectralAnalyzerDisplay& display = Display();
+    // What the display shows, which the audio thread does not read; UpdateDisplaySettings
+    // hands it over.
     if (rebuild)
     {
         for (int32_t kind = 0; kind < ProcessorKindCount; ++kind)
         {
             for (int32_t side = 0; side < 2; ++side)
             {
-                const bool visible =
+                m_graphVisible[kind][side] =
                     applied[kind] && (side == 0 || mode == YSpectralAnalyzerChannelLeftAndRight);
-                m_graphVisible[kind][side] = visible;
-                display.ShowProcessorGraph(kind, side, visible);
             }
         }
         m_sonogramVisible = s.sonogramEnabled;
-        display.ShowSonogram(m_sonogramVisible);
         if (!m_sonogramVisible)
         {
-            display.ClearSonogramRows();
+            Display().ClearSonogramRows();
         }
     }
     m_comparisonVisible = s.comparisonEnable;
-    display.ShowComparison(m_comparisonVisible);
     UpdateDisplaySettings();
     return prepared;
 }
@@ -360,6 +356,17 @@ template <typename T, int32_t P> void YSpectralAnalyzerAdvancedT<T, P>::UpdateDi
         return m_settings;
     }();
     YSpectralAnalyzerDisplay& display = Display();
+    // The visibility too: a display set after the settings were applied (an editor opened,
+    // or its contents made again) starts with every graph hidden.
+    for (int32_t kind = 0; kind < ProcessorKindCount; ++kind)
+    {
+        for (int32_t side = 0; side < 2; ++side)
+        {
+            display.ShowProcessorGraph(kind, side, m_graphVisible[kind][side]);
+        }
+    }
+    display.ShowSonogram(m_sonogramVisible);
+    display.ShowComparison(m_comparisonVisible);
     const float opacity = static_cast<float>(s.alpha);
     const auto style = [&](GraphStyle& graph, const ProcessorOptions& options, YColor color)
     {

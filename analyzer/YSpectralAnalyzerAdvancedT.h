@@ -138,8 +138,9 @@ public:
     // 1 below 3, at most 1024. The setting under the settings lock, the kernel under the
     // display lock.
     void SetSmoothness(double amount);
-    // The graphs' styles from the record, the colour-values rows, and with a graph editor
-    // attached the display floor, the editor's dB ranges and axes.
+    // The graphs' visibility as last applied, their styles from the record, the colour-values
+    // rows, and with a graph editor attached the display floor, the editor's dB ranges and
+    // axes.
     void UpdateDisplaySettings();
     // Forgets what every processor accumulated, under the settings lock.
     void Reset();

@@ -159,6 +159,36 @@ TEST_F(AnalyzerEditorTest, TheEditorListsTheComparisonThenEachProcessorsTwoCurve
     EXPECT_DOUBLE_EQ(e.xRange[1], std::log10(20000.0));
 }
 
+// Settings applied while no display was there (a state loaded before the editor opened), then
+// a display and its editor made: the editor shows the graphs the settings applied, as one made
+// again for new contents does.
+TEST_F(AnalyzerEditorTest, AnEditorMadeAfterTheSettingsWereAppliedShowsTheAppliedGraphs)
+{
+    display.reset();
+    Analyzer::Settings& s = analyzer->GetSettings();
+    s.enabled = true;
+    s.processors[2].enabled = true;
+    s.channelMode = YSpectralAnalyzerChannelLeftAndRight;
+    s.sonogramEnabled = true;
+    s.comparisonEnable = true;
+    Apply();
+    for (int32_t again = 0; again < 2; ++again)
+    {
+        SCOPED_TRACE(again == 0 ? "the first editor" : "an editor made again");
+        if (editor != nullptr)
+            delete editor;
+        display = std::make_unique<Display>(*analyzer);
+        Open();
+        for (int32_t kind = 0; kind < 4; ++kind)
+            for (int32_t side = 0; side < 2; ++side)
+                EXPECT_EQ(display->GetProcessorGraph(kind, side).IsVisible(),
+                          kind == 0 || kind == 2)
+                    << kind << ", " << side;
+        EXPECT_TRUE(display->GetSonogram().IsVisible());
+        EXPECT_TRUE(display->GetComparisonGraph().IsVisible());
+    }
+}
+
 TEST_F(AnalyzerEditorTest, TheLevelIsTheLargestValueOfTheCurvesShown)
 {
     Open();

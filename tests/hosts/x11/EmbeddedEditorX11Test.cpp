@@ -2,9 +2,10 @@
 // Bypass button clicked through XTest reaches the VST 3 host as an edit, the output gain's knob
 // dragged reaches the VST 2.4 host as automation, a click gives the editor the keyboard under a
 // window manager that answers activation requests and keeps it when the host's toolkit answers
-// the same click late, a window chosen from the main menu stays open over the editor, and the
-// built library and bundle show their editor in the host's window (pictures in the GUI
-// artefacts).
+// the same click late, a window chosen from the main menu stays open over the editor, the
+// built library and bundle show their editor in the host's window, and the analyzer a state
+// turned on shows in the plot, whether the state came before the editor opened or the main
+// menu made the editor's contents again (pictures in the GUI artefacts).
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "editor/plugin/YPluginParameters.h"
 #include "equalizer/YEqualizerAudioEffectPlugin.h"
@@ -40,6 +43,7 @@
 #include "shell/YKorvantaShellEditor.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/ShownCaptionButton.h"
+#include "tests/hosts/TestProductState.h"
 #include "tests/hosts/TestVstHost.h"
 #include "tests/hosts/Vst3TestHost.h"
 #include "tests/hosts/x11/X11HostHarness.h"
@@ -58,6 +62,10 @@ protected:
     // (which takes the keyboard once the server shows it), the entry's row clicked on the screen.
     void ChooseFromMainMenu(const std::function<void()>& turn, YKorvantaAudioEffectPlugin& shell,
                             int64_t tag);
+    // Whether the plot moves while the host's loop turns and its audio thread plays noise: a
+    // picture of the window, then later ones until MovingPixels of the plot (in the host's
+    // window) differ from it. The last picture is left under the name.
+    bool PlotMoves(const std::function<void()>& turn, const YRectangle& plot, const char* name);
 };
 
 Vst2::VstIntPtr QuietHost(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32, Vst2::VstIntPtr,
@@ -598,6 +606,160 @@ TEST_F(EmbeddedEditor, AQuestionOverTheEditorLeavesTheHostsLoopTurningAndYesActs
     ClickScreen(other, ScreenMiddle(*done->GetButton(0)));
     EXPECT_TRUE(Until(turn, [&] { return ShownBoxOver(editor) == nullptr; }));
     EXPECT_FALSE(watch.Fired()) << "no host call was held";
+}
+
+// --- The analyzer's plot
+
+// Pixels of the plot that must differ from a first picture before the analyzer counts as
+// showing: the noise's spectrum, filled and held with its release, changes thousands of them
+// between paints, and an empty plot changes none.
+constexpr int32_t MovingPixels = 400;
+
+// The product's state with the analyzer on: the instance's own state, "Enabled" set in its
+// analyzer element; empty when the instance gave no state.
+std::vector<unsigned char> StateWithAnalyzerOn(Vst2::AEffect* effect)
+{
+    void* data = nullptr;
+    const Vst2::VstIntPtr size = effect->dispatcher(effect, Vst2::effGetChunk, 0, 0, &data, 0.0f);
+    if (size <= 0 || data == nullptr)
+        return {};
+    const std::string text = Uncompress(static_cast<unsigned char*>(data), size_t(size));
+    const std::string on =
+        WithElementAttribute(text, "Analyzer", OwnElementsStart(text), "Enabled", "1");
+    return on.empty() ? std::vector<unsigned char>{} : Compress(on);
+}
+
+bool SetState(Vst2::AEffect* effect, std::vector<unsigned char> state)
+{
+    return !state.empty() &&
+           effect->dispatcher(effect, Vst2::effSetChunk, 0, Vst2::VstIntPtr(state.size()),
+                              state.data(), 0.0f) == 1;
+}
+
+// The equalizer's plot (the analyzer's graph editor's) in the host's window, where the editor's
+// window lies at the corner; nothing before the graph editor is laid out.
+std::optional<YRectangle> PlotInHost(YControl* editor)
+{
+    auto* graph = Within<YEqualizerEditorContents::GraphEditor>(editor);
+    if (graph == nullptr || graph->GetPlotArea().IsEmpty())
+        return std::nullopt;
+    const YRectangle& plot = graph->GetPlotArea();
+    const YPoint at = graph->GetPositionInWindow();
+    return YRectangle{at.x + plot.left, at.y + plot.top, at.x + plot.right, at.y + plot.bottom};
+}
+
+int32_t ChangedPixels(const YBitmap& before, const YBitmap& after, const YRectangle& area)
+{
+    int32_t changed = 0;
+    for (int32_t y = std::max(area.top, 0);
+         y <= std::min(area.bottom, std::min(before.GetHeight(), after.GetHeight()) - 1); ++y)
+        for (int32_t x = std::max(area.left, 0);
+             x <= std::min(area.right, std::min(before.GetWidth(), after.GetWidth()) - 1); ++x)
+            changed += before.GetColor(x, y) == after.GetColor(x, y) ? 0 : 1;
+    return changed;
+}
+
+bool EmbeddedEditor::PlotMoves(const std::function<void()>& turn, const YRectangle& plot,
+                               const char* name)
+{
+    for (int i = 0; i < 10; ++i)
+        turn();
+    YBitmap first;
+    Picture(first);
+    YBitmap later;
+    int32_t changed = 0;
+    Until(
+        turn,
+        [&]
+        {
+            Picture(later);
+            changed = ChangedPixels(first, later, plot);
+            return changed >= MovingPixels;
+        },
+        20000);
+    WriteArtefact(later, name);
+    if (changed < MovingPixels)
+        ADD_FAILURE() << changed << " pixels of the plot changed";
+    return changed >= MovingPixels;
+}
+
+// A host that reopens a session sets its state before the editor first opens: the analyzer
+// on in that state shows in the built library's plot as the host plays noise. Where the plot
+// lies in the window comes from the same editor opened in this process first.
+TEST_F(EmbeddedEditor, TheAnalyzerOnInAStateSetBeforeTheEditorOpensShowsInTheBuiltLibrarysPlot)
+{
+    std::optional<YRectangle> plot;
+    {
+        InProcessVst2 layout(&QuietHost);
+        YAudioPlugin::YEditor* editor = OpenEditor(layout, "editor-analyzer-layout-vst2.png");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(Until(IdleOf(layout), [&] { return (plot = PlotInHost(editor)).has_value(); }));
+        layout.Dispatch(Vst2::effEditClose);
+        ASSERT_TRUE(Until(IdleOf(layout), [&] { return Children().empty(); }));
+    }
+    Vst2Library plugin(&QuietHost);
+    ASSERT_NE(plugin.effect, nullptr);
+    plugin.Resume();
+    ASSERT_TRUE(SetState(plugin.effect, StateWithAnalyzerOn(plugin.effect)));
+    std::optional<NoiseFeeder> noise(std::in_place, [&](float** in, float** out, int32_t frames)
+                                     { plugin.Process(in, out, frames); });
+    const auto idle = [&]
+    {
+        plugin.Dispatch(Vst2::effEditIdle);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    // Opened, then closed and opened again as a user does.
+    for (const char* name :
+         {"editor-analyzer-from-the-state-vst2.png", "editor-analyzer-opened-again-vst2.png"})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, 0, HostWindow()), 1);
+        ExpectPainted(idle, "editor-analyzer-opened-vst2.png");
+        EXPECT_TRUE(PlotMoves(idle, *plot, name));
+        plugin.Dispatch(Vst2::effEditClose);
+        ASSERT_TRUE(Until(idle, [&] { return Children().empty(); }));
+    }
+    noise.reset();
+    EXPECT_TRUE(plugin.Unload());
+}
+
+// Sliders, Buttons and Knobs in the main menu make the editor's contents again, each in turn:
+// the analyzer, on in the state, goes on showing in every new plot.
+TEST_F(EmbeddedEditor, TheAnalyzerGoesOnShowingAfterEveryEditorModeTheMainMenuChooses)
+{
+    InProcessVst2 plugin(&QuietHost);
+    ASSERT_NE(plugin.effect, nullptr);
+    auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(&plugin.adapter->GetPlugin());
+    ASSERT_NE(shell, nullptr);
+    ResumeVst2(plugin.effect);
+    std::optional<NoiseFeeder> noise(
+        std::in_place, [&](float** in, float** out, int32_t frames)
+        { plugin.effect->processReplacing(plugin.effect, in, out, frames); });
+    YAudioPlugin::YEditor* editor = OpenEditor(plugin, "editor-analyzer-modes-vst2.png");
+    ASSERT_NE(editor, nullptr);
+    const auto turn = IdleOf(plugin);
+    // Loaded while the editor shows, the state turns the analyzer on in the plot already there.
+    ASSERT_TRUE(SetState(plugin.effect, StateWithAnalyzerOn(plugin.effect)));
+    std::optional<YRectangle> plot;
+    ASSERT_TRUE(Until(turn, [&] { return (plot = PlotInHost(editor)).has_value(); }));
+    ASSERT_TRUE(PlotMoves(turn, *plot, "editor-analyzer-before-the-mode-changes-vst2.png"));
+    const int32_t first = shell->editorMode;
+    for (int32_t step = 1; step <= 3; ++step)
+    {
+        const int32_t mode = (first + step) % 3;
+        SCOPED_TRACE(testing::Message() << "editor mode " << mode);
+        const YLivenessToken contents =
+            Within<YEqualizerEditorContents::GraphEditor>(editor)->GetLivenessToken();
+        ChooseFromMainMenu(turn, *shell, YKorvantaShellEditor::FirstEditorModeTag + mode);
+        ASSERT_TRUE(Until(turn, [&] { return !contents.IsAlive(); }))
+            << "the contents were made again";
+        EXPECT_EQ(shell->editorMode, mode);
+        ASSERT_TRUE(Until(turn, [&] { return (plot = PlotInHost(editor)).has_value(); }));
+        const std::string name = "editor-analyzer-after-mode-" + std::to_string(mode) + "-vst2.png";
+        EXPECT_TRUE(PlotMoves(turn, *plot, name.c_str()));
+    }
+    plugin.Dispatch(Vst2::effEditClose);
+    noise.reset();
 }
 
 } // namespace

@@ -400,11 +400,16 @@ bool Vst2Library::Unload()
     return closed;
 }
 
+void ResumeVst2(Vst2::AEffect* effect)
+{
+    effect->dispatcher(effect, Vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect->dispatcher(effect, Vst2::effSetBlockSize, 0, NoiseFeeder::Frames, nullptr, 0.0f);
+    effect->dispatcher(effect, Vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
+}
+
 void Vst2Library::Resume()
 {
-    Dispatch(Vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    Dispatch(Vst2::effSetBlockSize, 0, NoiseFeeder::Frames);
-    Dispatch(Vst2::effMainsChanged, 0, 1);
+    ResumeVst2(effect);
 }
 
 void Vst2Library::Process(float** inputs, float** outputs, int32_t frames)

@@ -156,6 +156,9 @@ struct InProcessVst2
     Vst2::AEffect* effect;
 };
 
+// Sets the effect up for 48 kHz blocks of the feeder's size and switches it on.
+void ResumeVst2(Vst2::AEffect* effect);
+
 // The host's idle call of the in-process plug-in, one turn of its loop about every 16 ms.
 std::function<void()> IdleOf(InProcessVst2& plugin);
 
