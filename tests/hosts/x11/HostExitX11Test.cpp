@@ -107,6 +107,8 @@ TEST_F(HostExit, AHostLeavingByExitWithEditorsOpenEndsCleanlyWithOrWithoutItsXCo
         {
             SCOPED_TRACE(std::string(way.name) + ", run " + std::to_string(run));
             TestFolder folder;
+            ScopedEnvironment env;
+            UseFolderAsHome(env, folder);
             const ProbeEnd end = RunProbe(folder, way.name);
             EXPECT_FALSE(end.stopped) << "the host did not end within the deadline";
             EXPECT_EQ(end.output, "left\n") << end.errors;
