@@ -61,10 +61,12 @@ struct Registry
     YClipboard::Backend* backend = &store;
 };
 
+// Never destroyed: a window system torn down by the exit handlers of a host that left with
+// an editor open still hands its backend back here.
 Registry& GetRegistry()
 {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry;
+    return *registry;
 }
 
 YClipboard::Backend& CurrentBackend()

@@ -80,7 +80,8 @@ void LoadGlobalResources(YModule& module)
 
 // Takes the module out of the process when the library leaves it (at exit or
 // when the host unloads it). Made when the first module is published, after the
-// process-wide tables its destructor releases, so it runs before they go.
+// process-wide tables its destructor releases, so it runs before they go; the tables
+// first used later, by the window system, are never destroyed.
 struct ModuleUnloader
 {
     ~ModuleUnloader()

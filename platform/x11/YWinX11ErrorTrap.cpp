@@ -31,10 +31,12 @@ struct Handlers
     XIOErrorHandler previousIO = nullptr;
 };
 
+// Never destroyed: a host that leaves by exit() with an editor open has the library's
+// windows torn down by exit handlers that may run after this table's would have.
 Handlers& GetHandlers()
 {
-    static Handlers handlers;
-    return handlers;
+    static auto* handlers = new Handlers;
+    return *handlers;
 }
 
 Connection* FindConnection(Handlers& handlers, Display* display)

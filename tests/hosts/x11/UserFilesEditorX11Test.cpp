@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/hosts/x11/X11HostHarness.h"
 #include "tests/services/TestFolder.h"
 
 extern char** environ;
@@ -336,18 +337,8 @@ void InstallStyle(const Folders& folders)
                   folders.sharedStyles + "/Default.yrf", fs::copy_options::overwrite_existing);
 }
 
-class UserFilesEditor : public testing::Test
+class UserFilesEditor : public X11DisplayTest
 {
-protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-        {
-            if (std::getenv("VELLUMBRA_X11_REQUIRED") != nullptr)
-                FAIL() << "no X display, though the tests were told one is there";
-            GTEST_SKIP() << "no X display";
-        }
-    }
 };
 
 TEST_F(UserFilesEditor, APluginConfigurationThatCannotBeReadOrWrittenLeavesTheEditorOpening)

@@ -191,6 +191,17 @@ std::optional<HuePatch> FindHue(const YBitmap& picture, int32_t hue, int32_t tol
     return best;
 }
 
+// --- X11DisplayTest ---
+
+void X11DisplayTest::SetUp()
+{
+    if (std::getenv("DISPLAY") != nullptr)
+        return;
+    if (std::getenv("VELLUMBRA_X11_REQUIRED") != nullptr)
+        FAIL() << "no X display, though the tests were told one is there";
+    GTEST_SKIP() << "no X display";
+}
+
 // --- X11HostTest ---
 
 void X11HostTest::SetUp()

@@ -92,6 +92,14 @@ std::optional<HuePatch> FindHue(const YBitmap& picture, int32_t hue, int32_t tol
 // The hue (0 to 255) of a colour, as YColor::SetHSV would have taken it.
 int32_t HueOf(uint8_t red, uint8_t green, uint8_t blue);
 
+// Tests whose hosts run in processes of their own, on $DISPLAY: skipped without one, unless
+// VELLUMBRA_X11_REQUIRED says one must be there.
+class X11DisplayTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+};
+
 class X11HostTest : public testing::Test
 {
 protected:
