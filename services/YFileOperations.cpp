@@ -329,7 +329,7 @@ void YFile::Rename(YString oldPath, YString newPath)
 
 void YFile::ReplaceDamaged(YString path, const std::function<void()>& write)
 {
-    // Through links, the file they lead to is the one kept, beside itself.
+    // Through links, the file they lead to is the one kept, in its own folder.
     const std::string target = GetSaveTarget(ToSystemPath(path));
     struct stat status;
     const bool file = !target.empty() && lstat(target.c_str(), &status) == 0;

@@ -294,8 +294,8 @@ TEST(YStdFileStream, AReplacementIsAlwaysReadableAndWritableByItsOwner)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "from " << std::oct << c.before << " under mask "
-                                        << c.mask);
+        SCOPED_TRACE(testing::Message()
+                     << "from " << std::oct << c.before << " under mask " << c.mask);
         fs::remove(folder.Path("state"));
         if (c.before >= 0)
         {
