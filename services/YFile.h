@@ -97,9 +97,11 @@ public:
 
     // Tests; none throws. The empty path exists and is a folder; "/" is a folder
     // without asking the system. Exists also finds a symbolic link whose target
-    // is missing; IsDirectory follows links.
+    // is missing; IsDirectory and IsFile follow links.
     static bool Exists(YString path);
     static bool IsDirectory(YString path);
+    // A regular file, through any links.
+    static bool IsFile(YString path);
     // A folder that can be listed: it exists, is a folder and may be read and entered.
     static bool IsAccessibleDirectory(YString path);
 
@@ -143,10 +145,19 @@ public:
     // Texts equal character for character do nothing.
     static void Rename(YString oldPath, YString newPath);
     // Replaces a file that was there but could not be read without losing it: the file
-    // moves to "<file>.damaged" (" 2", " 3" and on when that name is taken), then write puts
-    // the new file at the path. When write throws, the old file gets its name back before
-    // the failure passes on.
+    // stays as "<file>.damaged" (" 2", " 3" and on when that name is taken), then write puts
+    // the new file at the path. A regular file, or the one the links at the path lead to,
+    // gets the kept name in its folder as a second name, so that write, which replaces the
+    // file whole through the links as the atomic save does, leaves the links in place;
+    // whatever else stands at the path moves to the kept name. When write throws, the old
+    // file has its name again before the failure passes on.
     static void ReplaceDamaged(YString path, const std::function<void()>& write);
+    // The file a save at the path (the system's bytes) renames its new file over: the path
+    // itself when nothing or a regular file stands there, and for a symbolic link (or a
+    // chain of them) the regular file it leads to, so that the link stays. Empty when the
+    // path leads nowhere (a dangling link, a loop) or to what is no regular file (a named
+    // pipe, a device, a folder), which a save must not turn into a file.
+    static std::string GetSaveTarget(const std::string& systemPath);
     // Deletes a file (a read-only one too) or a symbolic link itself.
     static void Delete(YString path);
     // Removes an empty folder.

@@ -1,5 +1,6 @@
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -172,6 +173,13 @@ bool YFile::IsDirectory(YString path)
     return stat(ToSystemPath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool YFile::IsFile(YString path)
+{
+    struct stat status;
+    return !path.IsEmpty() && stat(ToSystemPath(path).c_str(), &status) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
 bool YFile::IsAccessibleDirectory(YString path)
 {
     if (path.IsEmpty())
@@ -321,23 +329,34 @@ void YFile::Rename(YString oldPath, YString newPath)
 
 void YFile::ReplaceDamaged(YString path, const std::function<void()>& write)
 {
-    const YString base = YString::Concat(path, YString(".damaged"));
+    // Through links, the file they lead to is the one kept, in its own folder.
+    const std::string target = GetSaveTarget(ToSystemPath(path));
+    struct stat status;
+    const bool file = !target.empty() && lstat(target.c_str(), &status) == 0;
+    const YString moved = file ? FromSystemPath(target.c_str()) : path;
+    const YString base = YString::Concat(moved, YString(".damaged"));
     YString kept = base;
     for (int32_t n = 2; Exists(kept); ++n)
         kept = YString::Concat(base, YString::Concat(YString(" "), YString::FromInteger(n)));
-    Rename(path, kept);
+    // A file keeps its name while the write replaces it, so that the links that lead to it
+    // lead to the new one. Where it cannot have a second name, it moves as anything else.
+    const bool linked = file && link(target.c_str(), ToSystemPath(kept).c_str()) == 0;
+    if (!linked)
+        Rename(moved, kept);
     try
     {
         write();
     }
     catch (...)
     {
-        // Nothing took the path: a failed write leaves no file there.
-        if (!Exists(path))
+        if (linked)
+            unlink(ToSystemPath(kept).c_str());
+        // Nothing took the name: a failed write leaves no file there.
+        else if (!Exists(moved))
         {
             try
             {
-                Rename(kept, path);
+                Rename(kept, moved);
             }
             catch (const YException&)
             {
@@ -346,6 +365,27 @@ void YFile::ReplaceDamaged(YString path, const std::function<void()>& write)
         }
         throw;
     }
+}
+
+std::string YFile::GetSaveTarget(const std::string& systemPath)
+{
+    struct stat status;
+    if (lstat(systemPath.c_str(), &status) != 0)
+        return errno == ENOENT ? systemPath : std::string();
+    std::string target = systemPath;
+    if (S_ISLNK(status.st_mode))
+    {
+        // Relative links and chains of them resolve as the system follows them; a loop or a
+        // missing end fails here.
+        char* resolved = realpath(systemPath.c_str(), nullptr);
+        if (resolved == nullptr)
+            return std::string();
+        target = resolved;
+        std::free(resolved);
+        if (stat(target.c_str(), &status) != 0)
+            return std::string();
+    }
+    return S_ISREG(status.st_mode) ? target : std::string();
 }
 
 void YFile::Delete(YString path)

@@ -41,7 +41,7 @@ std::string FolderOf(const std::string& path)
 
 // Creates the temporary file that takes a replacement's data: in the target's
 // folder, so that the final rename stays on one file system, hidden, and with
-// the mode a new file gets (Close gives it the replaced file's).
+// the mode a new file gets (Close sets the mode it keeps).
 FILE* CreateTemporaryFile(const std::string& target, std::string& temporaryName)
 {
     static std::atomic<uint32_t> counter{0};
@@ -85,14 +85,16 @@ FILE* OpenExisting(const YString& name, bool write)
 }
 
 // A replacement keeps who may read and write the file it replaces: that file's
-// permission bits, with the owner's write bit, as deleting and creating it
-// anew would clear a read-only file. A new file keeps the mode it was made with.
-// A file system without modes refuses the change and gives both files its own.
+// permission bits; a new file keeps the mode it was made with. Either way its owner
+// may read and write it, since the next save and the next read need both: a file
+// of mode 000 would otherwise come back as unreadable as it was. A file system
+// without modes refuses the change and gives both files its own.
 void KeepMode(int handle, const std::string& replaced)
 {
     struct stat status;
-    if (stat(replaced.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        (void)fchmod(handle, (status.st_mode & 0777) | S_IWUSR);
+    if ((stat(replaced.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ||
+        fstat(handle, &status) == 0)
+        (void)fchmod(handle, (status.st_mode & 0777) | S_IRUSR | S_IWUSR);
 }
 
 // Makes a rename in the folder last through a power failure.
@@ -155,8 +157,9 @@ void YStdFileStream::Open(const YString& fileName, int32_t flags)
     FILE* handle = nullptr;
     if (create)
     {
-        if (!YFile::IsDirectory(m_fileName))
-            handle = CreateTemporaryFile(YFile::ToSystemPath(m_fileName), m_temporaryName);
+        m_targetName = YFile::GetSaveTarget(YFile::ToSystemPath(m_fileName));
+        if (!m_targetName.empty())
+            handle = CreateTemporaryFile(m_targetName, m_temporaryName);
     }
     else if ((flags & OpenWrite) != 0 || (flags & OpenRead) != 0)
         handle = OpenExisting(m_fileName, (flags & OpenWrite) != 0);
@@ -200,7 +203,7 @@ void YStdFileStream::Close()
     }
     std::string temporaryName = std::move(m_temporaryName);
     m_temporaryName.clear();
-    std::string path = YFile::ToSystemPath(m_fileName);
+    const std::string& path = m_targetName;
     if (!m_failed)
         KeepMode(fileno(writeHandle), path);
     bool written = !m_failed && std::fflush(writeHandle) == 0 && fsync(fileno(writeHandle)) == 0;

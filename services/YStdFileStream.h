@@ -14,7 +14,10 @@
 // Opening with OpenWrite | OpenCreate never touches the existing file: the data goes to
 // a temporary file in the same folder, and Close flushes it to the disk and
 // renames it over the target, so the old file survives a crash, a full disk or a
-// failure halfway through the writing. The destructor does the same when the
+// failure halfway through the writing. Through a symbolic link (or a chain of them)
+// the target is the file the link leads to, in that file's folder, so that the link
+// stays; the new file keeps the old one's permission bits, and its owner may always
+// read and write it. The destructor does the same when the
 // stream is dropped normally, but discards the data when an exception is on its
 // way out or a write failed; callers that want to hear about a failed commit
 // call Close themselves.
@@ -60,7 +63,9 @@ public:
     // created. Make sure there is no write-protected file already existing."
     // (code 257).
     // Only regular files are opened: a named pipe, a device or a folder at the
-    // name gets the open error at once instead of blocking.
+    // name gets the open error at once instead of blocking. A replacement is
+    // refused in the same way, and for a link that leads nowhere or loops, so
+    // that what stands at the name stays as it is.
     virtual void Open(const YString& fileName, int32_t flags);
     // Open with OpenRead, then refuses a file of more than maxSize bytes before
     // anything is read: "File "{0}" is too large." (code 257). Readers of files
@@ -101,8 +106,10 @@ private:
     void Discard() noexcept;
 
     LastAccess m_lastAccess = LastAccess::None;
-    // The temporary file of a replacement (UTF-8), empty otherwise.
+    // The temporary file of a replacement (UTF-8), empty otherwise, and the file it
+    // is renamed over.
     std::string m_temporaryName;
+    std::string m_targetName;
     int m_exceptionsAtOpen = 0;
     bool m_failed = false;
 };

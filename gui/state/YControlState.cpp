@@ -155,6 +155,34 @@ bool FitIntoWorkArea(const YRectangle& area, int64_t& x, int64_t& y, int64_t& w,
     h = std::min(b - y + 1, areaHeight);
     return true;
 }
+
+// What stands at a window's state file.
+enum class StateFile
+{
+    Missing,
+    Read,    // a file whose tree was read
+    Damaged, // a file that could not be read: too large, unreadable, or no XML
+    Other,   // no file: a named pipe, a link that leads nowhere; never opened
+};
+
+StateFile ReadStateFile(const YString& path, YXMLItem& tree)
+{
+    // An empty path would reopen whatever file the stream had last.
+    if (path.IsEmpty() || !YFile::Exists(path))
+        return StateFile::Missing;
+    if (!YFile::IsFile(path))
+        return StateFile::Other;
+    try
+    {
+        YStdFileStream stream;
+        stream.OpenToRead(path, MaxStateFileSize);
+        return tree.ReadFromStream(stream) ? StateFile::Read : StateFile::Damaged;
+    }
+    catch (const YException&)
+    {
+        return StateFile::Damaged;
+    }
+}
 } // namespace
 
 bool YControl::StoreState(YXMLItem& element)
@@ -307,9 +335,19 @@ bool YControl::SaveStateFile()
         const YString path = GetStateFilePath();
         if (path.IsEmpty())
             return true;
-        YStdFileStream stream(path, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
-        tree.WriteToStream(stream, true, YString::FromLiteral("utf-8"));
-        stream.Close();
+        const auto write = [&]
+        {
+            YStdFileStream stream(path, YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+            tree.WriteToStream(stream, true, YString::FromLiteral("utf-8"));
+            stream.Close();
+        };
+        // A file that could not be read is the user's all the same: it stays beside the
+        // new one, as the configuration's does.
+        YXMLItem old(YString::FromLiteral("ControlState"));
+        if (ReadStateFile(path, old) == StateFile::Damaged)
+            YFile::ReplaceDamaged(path, write);
+        else
+            write();
         return false;
     }
     catch (const YException&)
@@ -323,17 +361,9 @@ int32_t YControl::LoadStateFile()
     YTreeLocker lock(this, YERWLock::Write);
     try
     {
-        const YString path = GetStateFilePath();
-        // An empty path would reopen whatever file the stream had last.
-        if (path.IsEmpty() || !YFile::Exists(path))
-            return 1;
         YXMLItem tree(YString::FromLiteral("ControlState"));
-        {
-            YStdFileStream stream;
-            stream.OpenToRead(path, MaxStateFileSize);
-            if (!tree.ReadFromStream(stream))
-                return 1;
-        }
+        if (ReadStateFile(GetStateFilePath(), tree) != StateFile::Read)
+            return 1;
         RestoreState(tree);
         return 0;
     }

@@ -1705,9 +1705,9 @@ TEST_F(PresetCommands, ExportWritesWhereItCanAndItsFileImportsBackExactly)
     EXPECT_EQ(Outline(shown.GetPresetTree()), "A,[Sub:B,C,[Deep:D]],E");
 }
 
-// Over a symbolic link the link gives way to the exported file, and what it pointed at stays
-// as it was (the file dialog asks before any name that is there is written over).
-TEST_F(PresetCommands, ExportOverALinkReplacesTheLinkOnly)
+// Over a symbolic link the exported file is written where the link leads, and the link stays
+// (the file dialog asks before any name that is there is written over).
+TEST_F(PresetCommands, ExportOverALinkWritesWhereItLeadsAndKeepsTheLink)
 {
     Write(Sample);
     folder.Write("elsewhere.ypresets", "theirs");
@@ -1717,11 +1717,10 @@ TEST_F(PresetCommands, ExportOverALinkReplacesTheLinkOnly)
     UseFile(folder.Path("link.ypresets"));
     Press(shown.GetExportButton());
     EXPECT_TRUE(Errors().empty());
-    EXPECT_FALSE(std::filesystem::is_symlink(folder.Path("link.ypresets")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("link.ypresets")));
     YXMLItem written;
-    ParseInto(written, folder.Read("link.ypresets"));
+    ParseInto(written, folder.Read("elsewhere.ypresets"));
     EXPECT_EQ(Outline(written), "A,[Sub:B,C,[Deep:D]],E");
-    EXPECT_EQ(folder.Read("elsewhere.ypresets"), "theirs");
 }
 
 // A write that fails part way (the file may grow no further, as on a full disk) keeps the

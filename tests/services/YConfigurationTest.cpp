@@ -156,7 +156,6 @@ TEST_F(YConfigurationTest, WhereNoDataFolderCanBeMadeGettersHaveTheirDefaults)
         EXPECT_EQ(Text(tree.GetName()), "Configuration");
 
         EXPECT_THROW(configuration.SetDefaultSize({800, 600}), YException);
-        EXPECT_THROW(configuration.SetEditorMode(1), YException);
         EXPECT_THROW(YConfiguration::SetSurround(true), YException);
     }
     EXPECT_EQ(ReadFile(folder.Path("file")), "not a folder");
@@ -550,6 +549,52 @@ TEST_F(YConfigurationTest, ASetterKeepsADamagedFileBesideTheOneItWrites)
         YConfiguration::SetConfirmationEnabled(false);
         EXPECT_FALSE(fs::exists(kept + " 2"));
         EXPECT_TRUE(ReadFile(kept) == c.bytes);
+    }
+}
+
+// A configuration that is a symbolic link into the user's dotfiles stays one: a setter writes
+// the file it leads to, a damaged one is kept beside that file, and a link that leads nowhere
+// or loops is a failed save that leaves the link as it is.
+TEST_F(YConfigurationTest, ASetterWritesThroughALinkAndRefusesOneThatLeadsNowhere)
+{
+    YConfiguration::GetGlobalConfigurationPath(); // makes the data folders
+    const std::string dotfiles = folder.Path("home/dotfiles");
+    const std::string target = dotfiles + "/YPluginConfiguration.xml";
+    fs::create_directories(dotfiles);
+    fs::create_symlink("../../../dotfiles/YPluginConfiguration.xml", Plugin());
+    Configure(target, "Kept=\"1\"");
+    ASSERT_EQ(fs::canonical(Plugin()), fs::path(target));
+    YConfiguration::SetSurround(true);
+    EXPECT_TRUE(fs::is_symlink(Plugin()));
+    EXPECT_TRUE(YConfiguration::GetSurround());
+    YXMLItem tree;
+    tree.LoadFromFile(YFile::FromSystemPath(target.c_str()));
+    EXPECT_EQ(Text(tree.GetAttribute("Kept", "")), "1");
+
+    const std::string damaged = "<?xml version=\"1.0\"?>\n<Configuration Kept=\"2\"><broken";
+    WriteFile(target, damaged);
+    YConfiguration::SetConfirmationEnabled(false);
+    EXPECT_TRUE(fs::is_symlink(Plugin()));
+    EXPECT_TRUE(ReadFile(target + ".damaged") == damaged);
+    EXPECT_FALSE(YConfiguration::GetConfirmationEnabled());
+    EXPECT_FALSE(fs::exists(Plugin() + ".damaged")) << "kept beside the file, not the link";
+
+    struct Case
+    {
+        const char* name;
+        std::string leadsTo;
+    } cases[] = {
+        {"a link to nowhere", dotfiles + "/gone.xml"},
+        {"a link to itself", Plugin()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(Plugin());
+        fs::create_symlink(c.leadsTo, Plugin());
+        EXPECT_THROW(YConfiguration::SetSurround(false), YException);
+        EXPECT_EQ(fs::read_symlink(Plugin()), fs::path(c.leadsTo));
+        EXPECT_FALSE(fs::exists(dotfiles + "/gone.xml"));
     }
 }
 

@@ -277,24 +277,125 @@ TEST(YStdFileStream, ReplacementShowsOnlyWhenClosed)
     EXPECT_EQ(folder.Read("created.xml"), "created");
 }
 
-// A replacement is renamed over the name itself: a link there becomes the new file, and
-// the file it pointed to, possibly in another folder, keeps all it held.
-TEST(YStdFileStream, ReplacingALinkLeavesItsTargetAsItWas)
+// Whatever mode the replaced file had, the new one may be read and written by its owner, as
+// the next read and the next save need; what the old mode allowed others stays allowed. A file
+// made with a mask that takes the owner's bits away gets them too.
+TEST(YStdFileStream, AReplacementIsAlwaysReadableAndWritableByItsOwner)
 {
     TestFolder folder;
-    folder.Write("elsewhere/target", "the old data");
-    ASSERT_EQ(symlink(folder.Path("elsewhere/target").c_str(), folder.Path("link").c_str()), 0);
-    YStdFileStream stream(folder.YPath("link"),
-                          YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
-    WriteText(stream, "new");
-    stream.Close();
-    EXPECT_FALSE(fs::is_symlink(folder.Path("link")));
-    EXPECT_EQ(folder.Read("link"), "new");
-    EXPECT_EQ(folder.Read("elsewhere/target"), "the old data");
-    EXPECT_EQ(
-        std::distance(fs::directory_iterator(folder.Path("elsewhere")), fs::directory_iterator()),
-        1)
-        << "nothing written beside the target";
+    struct Case
+    {
+        int before; // -1: no file yet
+        mode_t mask;
+        mode_t after;
+    } cases[] = {
+        {0000, 022, 0600}, {0200, 022, 0600}, {0400, 022, 0600}, {0444, 022, 0644},
+        {0640, 022, 0640}, {0604, 022, 0604}, {-1, 022, 0644},   {-1, 0377, 0600},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << std::oct << c.before << " under mask " << c.mask);
+        fs::remove(folder.Path("state"));
+        if (c.before >= 0)
+        {
+            folder.Write("state", "old");
+            ASSERT_EQ(chmod(folder.Path("state").c_str(), static_cast<mode_t>(c.before)), 0);
+        }
+        const mode_t savedMask = umask(c.mask);
+        {
+            YStdFileStream stream(folder.YPath("state"),
+                                  YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+            WriteText(stream, "new");
+            stream.Close();
+        }
+        umask(savedMask);
+        struct stat status;
+        ASSERT_EQ(stat(folder.Path("state").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after);
+        EXPECT_EQ(folder.Read("state"), "new");
+    }
+}
+
+// A replacement through a symbolic link (as dotfile managers keep the user's files) writes
+// the file the link leads to, through relative links and chains of them: the new file is
+// made in the target's folder and renamed over the target, so that every link stays. A link
+// that leads nowhere or loops, or leads to what is no regular file, is refused as any
+// failed save is, and left as it was.
+TEST(YStdFileStream, ReplacingThroughALinkWritesItsTargetAndKeepsTheLink)
+{
+    TestFolder folder;
+    TestPipes pipes;
+    folder.Write("dotfiles/target", "the old data");
+    ASSERT_EQ(chmod(folder.Path("dotfiles/target").c_str(), 0640), 0);
+    fs::create_directory(folder.Path("home"));
+    fs::create_symlink("../dotfiles/target", folder.Path("home/relative"));
+    fs::create_symlink(folder.Path("home/relative"), folder.Path("home/chain"));
+    const auto names = [&](const char* relative)
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder.Path(relative)))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    for (const char* name : {"relative", "chain"})
+    {
+        SCOPED_TRACE(name);
+        const std::string link = folder.Path(std::string("home/") + name);
+        const fs::path leadsTo = fs::read_symlink(link);
+        YStdFileStream stream(YFile::FromSystemPath(link.c_str()),
+                              YStdFileStream::OpenWrite | YStdFileStream::OpenCreate);
+        WriteText(stream, name);
+        const std::vector<std::string> meanwhile = names("dotfiles");
+        ASSERT_EQ(meanwhile.size(), 2u) << "the new file lies beside the target";
+        EXPECT_EQ(meanwhile[0].rfind(".target.", 0), 0u) << meanwhile[0];
+        stream.Close();
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), leadsTo);
+        EXPECT_EQ(folder.Read("dotfiles/target"), name);
+        EXPECT_EQ(fs::status(folder.Path("dotfiles/target")).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        EXPECT_EQ(names("dotfiles"), (std::vector<std::string>{"target"}));
+        EXPECT_EQ(names("home"), (std::vector<std::string>{"chain", "relative"}));
+    }
+
+    fs::create_directory(folder.Path("odd"));
+    pipes.Make(folder.Path("odd/pipe"));
+    fs::create_symlink(folder.Path("odd/gone"), folder.Path("odd/dangling"));
+    fs::create_symlink(folder.Path("odd/loop-b"), folder.Path("odd/loop-a"));
+    fs::create_symlink(folder.Path("odd/loop-a"), folder.Path("odd/loop-b"));
+    fs::create_symlink(folder.Path("odd/self"), folder.Path("odd/self"));
+    fs::create_symlink(folder.Path("odd/pipe"), folder.Path("odd/to-pipe"));
+    fs::create_symlink("/dev/null", folder.Path("odd/to-device"));
+    const std::vector<std::string> odd = names("odd");
+    const std::string createText =
+        "\" could not be created. Make sure there is no write-protected file already existing.";
+    for (const char* name : {"dangling", "loop-a", "self", "to-pipe", "to-device", "pipe"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path(std::string("odd/") + name);
+        const fs::file_status before = fs::symlink_status(path);
+        Failure failure;
+        EXPECT_TRUE(pipes.ReturnsWithoutWaiting(
+            [&]
+            {
+                failure = FailureOf(
+                    [&]
+                    {
+                        YStdFileStream stream(YFile::FromSystemPath(path.c_str()),
+                                              YStdFileStream::OpenWrite |
+                                                  YStdFileStream::OpenCreate);
+                        WriteText(stream, "new");
+                        stream.Close();
+                    });
+            }));
+        EXPECT_EQ(failure.message, "File \"" + path + createText);
+        EXPECT_EQ(failure.code, 257);
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+        EXPECT_EQ(names("odd"), odd) << "nothing made, nothing moved";
+    }
+    EXPECT_EQ(fs::read_symlink(folder.Path("odd/dangling")), fs::path(folder.Path("odd/gone")));
 }
 
 TEST(YStdFileStream, AFailureHalfwayKeepsTheOldFile)

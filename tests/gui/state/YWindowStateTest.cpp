@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -458,6 +460,184 @@ TEST_F(StateTest, AFailedWriteKeepsTheOldFileAndDialogsWriteOnlyOnOk)
         dialog.HideWindow();
         EXPECT_EQ(std::filesystem::exists(StateFile("Dialog")), result != 2);
         dialog.Flags().SetAutoSaveState(false);
+    }
+}
+
+// Root reads every file. Where the tests run as root, the calling thread takes the file
+// permissions of an ordinary user while this lives, and that user owns the test's folder, as a
+// user owns a home.
+class OrdinaryFileUser
+{
+public:
+    explicit OrdinaryFileUser(const TestFolder& folder)
+    {
+        if (geteuid() != 0)
+            return;
+        constexpr uid_t Unprivileged = 65534;
+        lchown(folder.Path().c_str(), Unprivileged, Unprivileged);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            lchown(entry.path().c_str(), Unprivileged, Unprivileged);
+        setfsuid(Unprivileged);
+        m_dropped = true;
+    }
+    ~OrdinaryFileUser()
+    {
+        if (m_dropped)
+            setfsuid(0);
+    }
+    OrdinaryFileUser(const OrdinaryFileUser&) = delete;
+    OrdinaryFileUser& operator=(const OrdinaryFileUser&) = delete;
+
+private:
+    bool m_dropped = false;
+};
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A state file the window could not read (unreadable, write-only as an earlier version left
+// it, or no XML) is kept beside the new one as ".damaged" when the window closes. The new file
+// may be read and written by its owner and keeps what the old mode allowed others, so that the
+// next window reads it and its close writes no further copy; a file that reads is replaced
+// without a copy.
+TEST_F(StateTest, AFileThatCouldNotBeReadIsKeptAsDamagedAndTheNewOneReadsAgain)
+{
+    const std::string stored = "<ControlState windowposx=\"40\" windowposy=\"50\"/>";
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        mode_t mode;
+        bool kept;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"unreadable", stored, 0000, true, 0600},
+        {"write-only", stored, 0200, true, 0600},
+        {"no XML", "<ControlState windowposx=\"40\"", 0644, true, 0644},
+        {"read-only", stored, 0444, false, 0644},
+        {"shared with the group", stored, 0640, false, 0640},
+    };
+    const std::string path = StateFile("Window");
+    const std::string kept = path + ".damaged";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(DataFolder());
+        std::filesystem::create_directories(DataFolder());
+        std::ofstream(path, std::ios::binary) << c.content;
+        ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+        {
+            const OrdinaryFileUser user(folder);
+            ASSERT_EQ(std::ifstream(path).is_open(), (c.mode & 0400) != 0);
+            for (const bool read : {!c.kept, true})
+            {
+                LiveWindow window(&style, YSize{300, 200});
+                window.Open(YPoint{100, 100});
+                Settle();
+                EXPECT_EQ(window.Flags().PositionRestored(), read);
+                window.HideWindow();
+                Settle();
+                window.Flags().SetAutoSaveState(false);
+            }
+        }
+        struct stat status;
+        ASSERT_EQ(stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after);
+        EXPECT_EQ(std::filesystem::exists(kept), c.kept);
+        if (c.kept)
+        {
+            ASSERT_EQ(stat(kept.c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, c.mode);
+            EXPECT_EQ(ReadBytes(kept), c.content);
+        }
+        EXPECT_FALSE(std::filesystem::exists(kept + " 2"));
+    }
+}
+
+// A state file that is a symbolic link into the user's dotfiles stays a link: the window reads
+// the file it leads to and writes it back there, a damaged one kept beside that file. A link
+// that leads nowhere or loops, and a named pipe, fail the save and stay as they are.
+TEST_F(StateTest, AFileBehindALinkIsWrittenThroughItAndWhatLeadsNowhereStays)
+{
+    namespace fs = std::filesystem;
+    const std::string target = folder.Path("dotfiles/Window.winstate");
+    const std::string path = StateFile("Window");
+    fs::create_directories(folder.Path("dotfiles"));
+    fs::create_directories(DataFolder());
+    std::ofstream(target) << "<ControlState windowposx=\"40\" windowposy=\"50\"/>";
+    fs::create_symlink("../../../dotfiles/Window.winstate", path);
+    const fs::path leadsTo = fs::read_symlink(path);
+    const auto closeMoved = [&](bool restored)
+    {
+        LiveWindow window(&style, YSize{300, 200});
+        window.Open(YPoint{100, 100});
+        Settle();
+        EXPECT_EQ(window.Flags().PositionRestored(), restored);
+        backend->MoveFromOutside(window.Handle(), ywin::Rect{300, 300, 599, 499});
+        Settle();
+        window.HideWindow();
+        Settle();
+        window.Flags().SetAutoSaveState(false);
+    };
+    const auto stored = [&]
+    {
+        YXMLItem read("x");
+        read.LoadFromFile(YFile::FromSystemPath(target.c_str()));
+        return AttributesOf(read);
+    };
+    const std::string moved = "windowposx=300 windowposy=300 windowsizex=300 windowsizey=200";
+    closeMoved(true);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(fs::read_symlink(path), leadsTo);
+    EXPECT_EQ(stored(), moved);
+
+    const std::string broken = "<ControlState windowposx=\"40\"";
+    std::ofstream(target) << broken;
+    closeMoved(false);
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(ReadBytes(target + ".damaged"), broken);
+    EXPECT_EQ(stored(), moved);
+    EXPECT_FALSE(fs::exists(path + ".damaged")) << "kept beside the file, not the link";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a link to nowhere", [&] { fs::create_symlink(folder.Path("dotfiles/gone"), path); }},
+        {"a link to itself", [&] { fs::create_symlink(path, path); }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        c.make();
+        const fs::file_type type = fs::symlink_status(path).type();
+        const fs::path link = type == fs::file_type::symlink ? fs::read_symlink(path) : fs::path();
+        LiveWindow window(&style, YSize{300, 200});
+        window.Open(YPoint{100, 100});
+        Settle();
+        EXPECT_FALSE(window.Flags().PositionRestored());
+        EXPECT_TRUE(window.SaveStateFile()) << "the save failed";
+        window.HideWindow();
+        Settle();
+        window.Flags().SetAutoSaveState(false);
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        if (type == fs::file_type::symlink)
+        {
+            EXPECT_EQ(fs::read_symlink(path), link);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(DataFolder()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, (std::vector<std::string>{"Window.winstate"}));
+        EXPECT_FALSE(fs::exists(folder.Path("dotfiles/gone")));
     }
 }
 
