@@ -114,8 +114,9 @@ private:
         Linux::IRunLoop* loop;
         int32_t views;
     };
-    std::vector<Joined> m_loops; // the GUI thread's
-    std::vector<YAudioPluginVST3Adapter::YEditor*> m_views; // the attached ones, the same
+    // The GUI thread's: the run loops joined and the views in them.
+    std::vector<Joined> m_loops;
+    std::vector<YAudioPluginVST3Adapter::YEditor*> m_views;
 };
 
 RunLoopPump& Pump()
