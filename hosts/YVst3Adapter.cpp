@@ -151,7 +151,7 @@ tresult YAudioPluginVST3Adapter::initialize(FUnknown* context)
                     m_plugin->hostTypeName = YString::FromLiteral("VST3");
                     m_lastPosition = 0;
                     m_plugin->hostAdapter = this;
-                    m_activating = false;
+                    m_activating.store(false);
                     m_inputArrangement = kStereo;
                     m_outputArrangement = kStereo;
                     m_outputEvents.clear();
@@ -298,14 +298,14 @@ tresult YAudioPluginVST3Adapter::activateBus(MediaType type, BusDirection direct
 
 tresult YAudioPluginVST3Adapter::setActive(TBool state)
 {
-    m_activating = true;
+    m_activating.store(true);
     YRunGuarded("YAudioPluginVST3Adapter::setActive",
                 [&]
                 {
                     if (state != 0)
                         m_plugin->InitProcessing();
                 });
-    m_activating = false;
+    m_activating.store(false);
     FlushLatencyReport();
     return kResultOk;
 }
@@ -689,6 +689,7 @@ tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value
 
 tresult YAudioPluginVST3Adapter::setComponentHandler(IComponentHandler* handler)
 {
+    m_uiThread.store(std::this_thread::get_id());
     m_componentHandler = handler;
     return kResultOk;
 }
@@ -837,14 +838,18 @@ void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* m
 void YAudioPluginVST3Adapter::ReportLatency(int32_t)
 {
     // Activation re-initialises the plug-in; the host reads the latency after it.
-    if (!m_activating)
+    // Only marked: the change may come on any thread (the audio thread's set-up among them),
+    // and from deep inside the plug-in's set-up, where a host answering at once would find it
+    // half done.
+    if (!m_activating.load())
         m_latencyChanged.store(true);
 }
 
 void YAudioPluginVST3Adapter::FlushLatencyReport()
 {
     IComponentHandler* handler = m_componentHandler;
-    if (handler == nullptr || !m_latencyChanged.exchange(false))
+    if (handler == nullptr || std::this_thread::get_id() != m_uiThread.load() ||
+        !m_latencyChanged.exchange(false))
         return;
     YRunGuarded("YAudioPluginVST3Adapter::ReportLatency",
                 [&] { handler->restartComponent(kLatencyChanged); });

@@ -193,7 +193,8 @@ private:
     void SendEdit(ParamID id, double value);
     // The handler for the edits of the thread, or null: the block's own thread never calls it.
     Vst3::IComponentHandler* EditHandler() const noexcept;
-    // Tells the host of a latency change held back since the last call.
+    // Tells the host of a latency change held back since the last call, on the host's UI
+    // thread only: elsewhere the change waits for that thread's next call or run-loop turn.
     void FlushLatencyReport();
 
     std::atomic<uint32> m_references{1};
@@ -202,8 +203,11 @@ private:
     Vst3::IConnectionPoint* m_peer = nullptr;
     Vst3::IComponentHandler* m_componentHandler = nullptr; // not owned
     bool m_initialized = false;
-    bool m_activating = false;
+    std::atomic<bool> m_activating{false};
+    // Set by any thread that changes the latency; taken on the UI thread, the one that gave
+    // the handler or attached a view, as the handler may only be called there.
     std::atomic<bool> m_latencyChanged{false};
+    std::atomic<std::thread::id> m_uiThread{};
     Vst3::SpeakerArrangement m_inputArrangement = Vst3::kStereo;
     Vst3::SpeakerArrangement m_outputArrangement = Vst3::kStereo;
     double m_lastPosition = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/plugin/YAudioPluginEditor.h"
@@ -34,9 +35,10 @@ template <typename Body> tresult GuardedResult(const char* where, Body&& body)
     return result;
 }
 
-// Pumps the window system from the hosts' run loops. One handler for the module, registered
-// once with each run loop while any view of it is attached; it lives as long as the module,
-// so a run loop that calls it late finds it, and it then does nothing.
+// Pumps the window system from the hosts' run loops, and after each turn tells the hosts of the
+// attached views what their plug-ins changed. One handler for the module, registered once with
+// each run loop while any view of it is attached; it lives as long as the module, so a run loop
+// that calls it late finds it, and it then does nothing.
 class RunLoopPump final : public Linux::IEventHandler, public Linux::ITimerHandler
 {
 public:
@@ -56,8 +58,9 @@ public:
     void onFDIsSet(Linux::FileDescriptor) override { Pump(); }
     void onTimer() override { Pump(); }
 
-    void Join(Linux::IRunLoop* loop)
+    void Join(Linux::IRunLoop* loop, YAudioPluginVST3Adapter::YEditor* view)
     {
+        m_views.push_back(view);
         for (Joined& joined : m_loops)
         {
             if (joined.loop == loop)
@@ -76,8 +79,10 @@ public:
         loop->registerTimer(this, PumpInterval);
         m_loops.push_back(Joined{loop, 1});
     }
-    void Leave(Linux::IRunLoop* loop)
+    void Leave(Linux::IRunLoop* loop, YAudioPluginVST3Adapter::YEditor* view)
     {
+        if (auto it = std::find(m_views.begin(), m_views.end(), view); it != m_views.end())
+            m_views.erase(it);
         for (auto it = m_loops.begin(); it != m_loops.end(); ++it)
         {
             if (it->loop != loop)
@@ -96,8 +101,12 @@ private:
     void Pump()
     {
         const YGuiLocker locker(YGuiLocker::OpenWait);
-        if (locker.Held() && !m_loops.empty())
-            YRunGuarded("YAudioPluginVST3Adapter::YEditor run loop", [] { YRunHostPump(); });
+        if (!locker.Held() || m_loops.empty())
+            return;
+        YRunGuarded("YAudioPluginVST3Adapter::YEditor run loop", [] { YRunHostPump(); });
+        // Indexed afresh each time: a host that hears of a change may remove views.
+        for (size_t i = 0; i < m_views.size(); ++i)
+            m_views[i]->ReportHeldChanges();
     }
 
     struct Joined
@@ -105,7 +114,9 @@ private:
         Linux::IRunLoop* loop;
         int32_t views;
     };
-    std::vector<Joined> m_loops; // the GUI thread's
+    // The GUI thread's: the run loops joined and the views in them.
+    std::vector<Joined> m_loops;
+    std::vector<YAudioPluginVST3Adapter::YEditor*> m_views;
 };
 
 RunLoopPump& Pump()
@@ -220,8 +231,9 @@ tresult YAudioPluginVST3Adapter::YEditor::attached(void* parent, FIDString type)
                                  return kResultFalse;
                              m_attached = true;
                              m_adapter.plugFrame = m_frame;
+                             m_adapter.m_uiThread.store(std::this_thread::get_id());
                              m_runLoop = loop.release();
-                             Pump().Join(m_runLoop);
+                             Pump().Join(m_runLoop, this);
                              return kResultOk;
                          });
 }
@@ -253,8 +265,17 @@ void YAudioPluginVST3Adapter::YEditor::LeaveRunLoop()
     if (loop == nullptr)
         return;
     m_runLoop = nullptr;
-    Pump().Leave(loop);
+    Pump().Leave(loop, this);
     loop->release();
+}
+
+void YAudioPluginVST3Adapter::YEditor::ReportHeldChanges()
+{
+    // The host may let go of the view, and with it of the adapter, while it hears of them.
+    YAudioPluginVST3Adapter& adapter = m_adapter;
+    adapter.addRef();
+    adapter.FlushLatencyReport();
+    adapter.release();
 }
 
 tresult YAudioPluginVST3Adapter::YEditor::onWheel(float)
@@ -347,7 +368,7 @@ tresult YAudioPluginVST3Adapter::YEditor::setFrame(IPlugFrame* frame)
                         m_adapter.plugFrame = frame;
                     m_runLoop = RunLoopOf(frame);
                     if (m_runLoop != nullptr)
-                        Pump().Join(m_runLoop);
+                        Pump().Join(m_runLoop, this);
                 });
     return kResultFalse;
 }

@@ -40,6 +40,9 @@ public:
     bool IsAttached() const noexcept { return m_attached; }
     // Asks the frame for the size; false without a frame or when the frame refuses.
     bool RequestSize(int32_t width, int32_t height);
+    // After each turn of the host's run loop, on its thread: tells the host of the latency
+    // changes made since the last.
+    void ReportHeldChanges();
 
 private:
     ~YEditor();

@@ -27,6 +27,7 @@
 #include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YSelector.h"
 #include "gui/controls/YStatic.h"
+#include "gui/controls/YValueControls.h"
 #include "gui/dialogs/YProgressWindow.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/graphs/YGraphPixel.h"
@@ -226,6 +227,13 @@ struct Vst2Rig
 void* AsParent(uint64_t id)
 {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+
+// The middle of the control, on the screen.
+YPoint CentreOnScreen(YControl& control)
+{
+    const YSize size = control.GetCurrentSize();
+    return ScreenPointOf(control, YPoint{size.width / 2, size.height / 2});
 }
 
 TEST_F(HostEditorTest, Vst2RectanglesAreTheWindowsSizeInARecordOfEachEditor)
@@ -1272,11 +1280,6 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
     Settle();
     YButton* help = FindButtonNamed(*window, "Help");
     ASSERT_NE(help, nullptr);
-    const auto centre = [](YControl& control)
-    {
-        const YSize size = control.GetCurrentSize();
-        return ScreenPointOf(control, YPoint{size.width / 2, size.height / 2});
-    };
     struct
     {
         bool shown = false, hidden = false, back = false;
@@ -1303,7 +1306,7 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
         ImageToBitmap(backend->Screenshot(system->GetWindowHandle(shown)), picture);
         WriteArtefact(picture, "vst3-help-back-after-the-view-was-attached-again.png");
         backend->Advance(1000);
-        backend->MouseMove(centre(*shown->GetButtonRow().okButton));
+        backend->MouseMove(CentreOnScreen(*shown->GetButtonRow().okButton));
         const YLivenessToken alive = shown->GetLivenessToken();
         backend->ButtonDown(ywin::Button::Left);
         backend->ButtonUp(ywin::Button::Left);
@@ -1314,7 +1317,7 @@ TEST_F(HostEditorTest, Vst3HelpUpWhileTheHostRemovesAndAttachesTheViewStillEndsW
     };
     Later([&user] { user(200); });
     backend->Advance(1000);
-    backend->MouseMove(centre(*help));
+    backend->MouseMove(CentreOnScreen(*help));
     backend->ButtonDown(ywin::Button::Left);
     backend->ButtonUp(ywin::Button::Left);
     SettleAndDispatch();
@@ -1475,9 +1478,8 @@ public:
     // A user's click in the control, handled by the host's next call.
     void ClickIn(YControl& control)
     {
-        const YSize size = control.GetCurrentSize();
         backend->Advance(1000);
-        backend->MouseMove(ScreenPointOf(control, YPoint{size.width / 2, size.height / 2}));
+        backend->MouseMove(CentreOnScreen(control));
         backend->ButtonDown(ywin::Button::Left);
         backend->ButtonUp(ywin::Button::Left);
     }
@@ -1825,11 +1827,7 @@ TEST_F(HostEditorTest, Vst3ExpandingTheBandsAsksTheFrameForRoomAndCollapsingGive
     YButton* collapse = FindButtonNamed(*bands, "Collapse");
     ASSERT_NE(collapse, nullptr);
     const YSize before = window->GetCurrentSize();
-    const auto click = [&]
-    {
-        const YSize size = collapse->GetCurrentSize();
-        ClickAt(ScreenPointOf(*collapse, YPoint{size.width / 2, size.height / 2}));
-    };
+    const auto click = [&] { ClickAt(CentreOnScreen(*collapse)); };
     frame.resized.clear();
 
     click();
@@ -1978,4 +1976,139 @@ TEST_F(HostEditorTest, ADragIsOneEditForTheHostAndAChangeWithoutAGestureIsAnEdit
         view->release();
         rig.controller->setComponentHandler(nullptr);
     }
+}
+
+namespace
+{
+// The first control of the type and name at or below the control, or null.
+template <typename T> T* FindNamed(YControl& control, const char* name)
+{
+    if (auto* found = dynamic_cast<T*>(&control);
+        found != nullptr && control.GetName() == YString::FromAnsi(name))
+        return found;
+    for (YControl* child : control.GetChildren())
+    {
+        if (T* found = FindNamed<T>(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Hears the plug-in's latency reports as a host that lines its tracks up again: the thread of
+// each report and the latency read back at it.
+class LatencyHandler : public Vst3Test::RecordingHandler
+{
+public:
+    struct Report
+    {
+        std::thread::id thread;
+        Vst3::uint32 latency;
+    };
+
+    explicit LatencyHandler(Vst3::IAudioProcessor& processor) : m_processor(processor) {}
+
+    Vst3::tresult restartComponent(Vst3::int32 flags) override
+    {
+        if ((flags & Vst3::kLatencyChanged) != 0)
+        {
+            const Vst3::uint32 latency = m_processor.getLatencySamples();
+            std::lock_guard<std::mutex> guard(lock);
+            m_reports.push_back(Report{std::this_thread::get_id(), latency});
+        }
+        return RecordingHandler::restartComponent(flags);
+    }
+    // The reports since the last call.
+    std::vector<Report> Take()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::exchange(m_reports, {});
+    }
+
+private:
+    Vst3::IAudioProcessor& m_processor;
+    std::vector<Report> m_reports;
+};
+} // namespace
+
+// Every latency change reaches the host's component handler on the thread that turns the host's
+// run loop, the first time it turns after the change, with the new latency to read: the user's
+// clicks on the Upsampling switch, on the "!" button (which reports the latency again as it is)
+// and a state the host loads on a thread of its own. The Mode leaves the latency as it is (every
+// mode delays by the frame), so its change is no report.
+TEST_F(HostEditorTest, Vst3LatencyChangesReachTheHandlerOnTheRunLoopsThread)
+{
+    Vst3Rig rig;
+    LatencyHandler handler(*rig.adapter);
+    rig.controller->setComponentHandler(&handler);
+    Vst3::ProcessSetup setup{0, Vst3::kSample32, 512, 48000};
+    ASSERT_EQ(rig.processor->setupProcessing(setup), Vst3::kResultOk);
+    ASSERT_EQ(rig.component->setActive(1), Vst3::kResultOk);
+    Vst3Test::MemoryStream saved;
+    ASSERT_EQ(rig.component->getState(&saved), Vst3::kResultOk);
+    RecordingFrame frame;
+    YAudioPlugin::YEditor* window = nullptr;
+    Vst3::IPlugView* view = AttachedView(rig, frame, window);
+    ASSERT_NE(view, nullptr);
+    const InstalledStyle style(*window);
+    ASSERT_TRUE(style.loaded);
+    Settle();
+    handler.Take();
+    auto& plugin = dynamic_cast<YAudioEffectPluginToAudioPluginAdapter&>(*rig.adapter->GetPlugin());
+    auto* upsampling = FindNamed<YSwitcher>(*window, "upsampling");
+    auto* mode = FindNamed<YSwitcher>(*window, "mode");
+    YButton* again =
+        FindShownCaptionButton(window, static_cast<YCaptionButton*>(plugin.panicButton));
+    ASSERT_NE(upsampling, nullptr);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(again, nullptr);
+    const std::thread::id ui = std::this_thread::get_id();
+    // The equalizer's frame at the upsampled rate and the upsampler's two linear-phase filters,
+    // in samples at the host's rate.
+    const auto delay = [](Vst3::uint32 factor)
+    { return (32768 + (factor > 1 ? 1536 : 0)) / factor; };
+    ASSERT_EQ(rig.adapter->getLatencySamples(), delay(1));
+
+    const struct
+    {
+        const char* what;
+        YControl* clicked;
+        Vst3::uint32 latency;
+        size_t reports;
+    } clicks[] = {{"Upsampling 1x to 2x", upsampling->GetUpButton(), delay(2), 1},
+                  {"Upsampling 2x to 3x", upsampling->GetUpButton(), delay(3), 1},
+                  {"Mode Linear-phase to Normal", mode->GetDownButton(), delay(3), 0},
+                  {"the \"!\" button", again, delay(3), 1}};
+    for (const auto& click : clicks)
+    {
+        SCOPED_TRACE(click.what);
+        ClickAt(CentreOnScreen(*click.clicked));
+        frame.timer->onTimer();
+        EXPECT_EQ(rig.adapter->getLatencySamples(), click.latency);
+        const std::vector<LatencyHandler::Report> reports = handler.Take();
+        EXPECT_EQ(reports.size(), click.reports);
+        for (const LatencyHandler::Report& report : reports)
+        {
+            EXPECT_EQ(report.thread, ui);
+            EXPECT_EQ(report.latency, click.latency);
+        }
+    }
+    EXPECT_EQ(Ascii(mode->GetValue()->GetDisplayText()), "Normal");
+    ShootInTheInstalledStyle(*window, "vst3-latency-reported-upsampled-normal.png");
+
+    // The state saved at 1x, loaded by the host on a thread of its own, is heard on the UI
+    // thread at its next turn.
+    Vst3Test::MemoryStream load(saved.bytes);
+    std::thread([&] { EXPECT_EQ(rig.component->setState(&load), Vst3::kResultOk); }).join();
+    EXPECT_TRUE(handler.Take().empty()) << "nothing was reported on the host's other thread";
+    frame.timer->onTimer();
+    const std::vector<LatencyHandler::Report> reports = handler.Take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].thread, ui);
+    EXPECT_EQ(reports[0].latency, delay(1));
+
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
+    rig.component->setActive(0);
+    rig.controller->setComponentHandler(nullptr);
 }

@@ -122,10 +122,17 @@ TEST_F(EmbeddedEditor, ClickingBypassInTheHostsWindowReachesTheVst3HostAsAnEdit)
                       }));
     const YPoint at = bypass->GetPositionInWindow();
     const YSize size = bypass->GetCurrentSize();
+    // The latency known since initialize is reported at the loop's turn as well; the edit is
+    // what the click sent.
+    const auto edits = [&]
+    {
+        std::vector<std::string> calls = handler.Calls();
+        std::erase_if(calls, [](const std::string& call) { return call.starts_with("restart"); });
+        return calls;
+    };
     Click(at.x + size.width / 2, at.y + size.height / 2);
-    EXPECT_TRUE(Until(turn, [&] { return handler.Calls().size() >= 3; }));
-    EXPECT_EQ(handler.Calls(),
-              (std::vector<std::string>{"begin 32767", "perform 32767", "end 32767"}));
+    EXPECT_TRUE(Until(turn, [&] { return edits().size() >= 3; }));
+    EXPECT_EQ(edits(), (std::vector<std::string>{"begin 32767", "perform 32767", "end 32767"}));
     ASSERT_FALSE(handler.edits.empty());
     EXPECT_EQ(handler.edits.back(), (std::pair<Vst3::ParamID, Vst3::ParamValue>{32767, 1.0}));
     EXPECT_TRUE(adapter->GetBypass());
