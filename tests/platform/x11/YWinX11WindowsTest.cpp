@@ -121,6 +121,61 @@ TEST_F(X11WindowsTest, EmbeddingPutsTheWindowIntoTheHostsWindowAndBack)
     EXPECT_EQ(ParentOf(Xid(editor)), DefaultRootWindow(other));
 }
 
+// A host hides its window by unmapping it, or the top-level window it lies in: the editor in
+// it then gets no paint however much it is invalidated and keeps a focus asked for until it
+// can take it; shown again, it paints and takes the keyboard.
+TEST_F(X11WindowsTest, AnEditorInAHiddenHostPaintsNothingAndTakesTheFocusOnceShown)
+{
+    for (const bool topLevelHidden : {false, true})
+    {
+        SCOPED_TRACE(topLevelHidden ? "the host's top-level window unmapped"
+                                    : "the host's window unmapped");
+        const ::Window topLevel = CreateOtherWindow(20, 20, 300, 200);
+        const ::Window hostWindow =
+            XCreateSimpleWindow(other, topLevel, 10, 10, 260, 160, 0, 0, 0x202020);
+        XMapWindow(other, hostWindow);
+        Synchronize();
+        const WindowHandle host = platform->WrapForeignWindow(hostWindow);
+        ASSERT_TRUE(host);
+        const WindowHandle editor = CreateEmbedded(host, 8, 8, 128, 96);
+        ASSERT_TRUE(WaitForMessage(editor, WM_PAINT));
+        ASSERT_TRUE(PumpUntil([&] { return Take(editor).empty(); }));
+
+        const ::Window hidden = topLevelHidden ? topLevel : hostWindow;
+        XUnmapWindow(other, hidden);
+        Synchronize();
+        ASSERT_TRUE(PumpUntil([&] { return !platform->IsWindowVisible(editor); }));
+        platform->SetFocus(editor);
+        for (int i = 0; i < 10; ++i)
+        {
+            platform->InvalidateRect(editor, nullptr, false);
+            PumpUntil([] { return false; }, 20);
+        }
+        int paints = 0;
+        for (const Received& record : Take(editor))
+            paints += record.message == WM_PAINT ? 1 : 0;
+        EXPECT_EQ(paints, 0);
+
+        XMapWindow(other, hidden);
+        Synchronize();
+        EXPECT_TRUE(WaitForMessage(editor, WM_PAINT));
+        EXPECT_TRUE(platform->IsWindowVisible(editor));
+        ::Window keyboard = 0;
+        EXPECT_TRUE(PumpUntil(
+            [&]
+            {
+                int revert = 0;
+                XGetInputFocus(other, &keyboard, &revert);
+                return keyboard == Xid(editor);
+            }))
+            << "the editor took the focus asked for while it was hidden";
+        platform->DestroyWindow(editor);
+        XDestroyWindow(other, topLevel);
+        Synchronize();
+        PumpUntil([] { return false; }, 50);
+    }
+}
+
 TEST_F(X11WindowsTest, SizesFollowBothWays)
 {
     const ::Window hostWindow = CreateOtherWindow(50, 50, 400, 300);
