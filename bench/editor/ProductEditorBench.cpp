@@ -174,6 +174,19 @@ void ProductEditor::Settle()
     }
 }
 
+void ProductEditor::ShowHost(bool shown)
+{
+    if (m_headless != nullptr)
+        m_headless->SetForeignWindowShown(HeadlessHostId, shown);
+    else if (shown)
+        XMapWindow(m_host, m_hostWindow);
+    else
+        XUnmapWindow(m_host, m_hostWindow);
+    if (m_host != nullptr)
+        XSync(m_host, False);
+    Settle();
+}
+
 void ProductEditor::AdvanceClock(uint32_t milliseconds)
 {
     if (m_headless != nullptr)

@@ -77,6 +77,9 @@ public:
     void Idle() { Dispatch(Vst2::effEditIdle); }
     // The host's idle calls of a third of a second.
     void Settle();
+    // The host hides its window (unmaps it) or shows it again, and makes its idle calls of a
+    // third of a second.
+    void ShowHost(bool shown);
     // Moves the headless display's clock (timers fall due); nothing on the X display, whose
     // clock is the real one.
     void AdvanceClock(uint32_t milliseconds);

@@ -144,7 +144,7 @@ TEST_F(X11WindowsTest, AnEditorInAHiddenHostPaintsNothingAndTakesTheFocusOnceSho
         const ::Window hidden = topLevelHidden ? topLevel : hostWindow;
         XUnmapWindow(other, hidden);
         Synchronize();
-        ASSERT_TRUE(PumpUntil([&] { return !platform->IsWindowVisible(editor); }));
+        EXPECT_TRUE(PumpUntil([&] { return !platform->IsWindowVisible(editor); }));
         platform->SetFocus(editor);
         for (int i = 0; i < 10; ++i)
         {
