@@ -1,7 +1,9 @@
 // What the analyzer's display costs the host's GUI thread: the product's editor at its default
 // size, its analyzer switched on with its button (default settings) while an audio thread feeds
 // the effect noise at 48 kHz, the host making its idle call every 16 ms for some seconds of real
-// time. "gui_core_percent" is the GUI thread's CPU time over the wall time of those seconds
+// time; the Vst3 cases serve the VST 3 view instead from a run loop that calls the view at once
+// for each readable descriptor it registered and its timer every 16 ms (the same goal, and
+// how often each call came). "gui_core_percent" is the GUI thread's CPU time over the wall time of those seconds
 // (goal: at most 8 % of a core, "goal_met" 1); "repaints_per_second" how often the graph editor
 // painted meanwhile. Measured afterwards beside it: "frame_ms" the median full frame of the
 // editor, "graph_frame_ms" the median frame with only the analyzer's graph editor dirty and
@@ -54,17 +56,11 @@ Measured IdleFor(ProductEditor& editor, const PaintCountingGraph& paints)
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadSeconds();
     auto next = start;
-    auto last = start;
     while (std::chrono::steady_clock::now() - start <
            std::chrono::duration<double>(MeasuredSeconds))
     {
         next += HostPeriod;
-        std::this_thread::sleep_until(next);
-        const auto now = std::chrono::steady_clock::now();
-        editor.AdvanceClock(static_cast<uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count()));
-        last += std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
-        editor.Idle();
+        editor.ServeUntil(next);
     }
     const double cpu = ThreadSeconds() - cpuStart;
     measured.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -73,11 +69,12 @@ Measured IdleFor(ProductEditor& editor, const PaintCountingGraph& paints)
     return measured;
 }
 
-void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
+void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend,
+                  ProductEditor::Entry entry)
 {
     // Before the editor: it outlives the graph editor it counts the paints of.
     PaintCountingGraph paints;
-    ProductEditor editor(backend, YSize{0, 0});
+    ProductEditor editor(backend, YSize{0, 0}, entry);
     YGraphEditor* graph = editorbench::ShownGraphEditor(state, editor);
     if (graph == nullptr)
         return;
@@ -89,9 +86,22 @@ void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
     Measured shown;
     Measured hidden;
     int64_t reshown = 0;
+    int64_t descriptorCalls = 0;
+    int64_t timerCalls = 0;
+    int64_t descriptorPaints = 0;
+    int64_t timerPaints = 0;
+    editor.CountPaints(&paints.paints);
     for (auto _ : state)
     {
+        const int64_t descriptorsBefore = editor.DescriptorCalls();
+        const int64_t timersBefore = editor.TimerCalls();
+        const int64_t descriptorPaintsBefore = editor.DescriptorPaints();
+        const int64_t timerPaintsBefore = editor.TimerPaints();
         shown = IdleFor(editor, paints);
+        descriptorCalls = editor.DescriptorCalls() - descriptorsBefore;
+        timerCalls = editor.TimerCalls() - timersBefore;
+        descriptorPaints = editor.DescriptorPaints() - descriptorPaintsBefore;
+        timerPaints = editor.TimerPaints() - timerPaintsBefore;
         editor.ShowHost(false);
         hidden = IdleFor(editor, paints);
         const int64_t before = paints.paints;
@@ -114,15 +124,20 @@ void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
     double load[3] = {};
     const int loads = getloadavg(load, 3);
     const bool hiddenMet = hidden.painted == 0;
-    std::printf("AnalyzerIdle/%s: GUI thread %.2f %% of a core (goal <= %.0f %%: %s), %.1f graph "
+    std::printf("AnalyzerIdle/%s%s: GUI thread %.2f %% of a core (goal <= %.0f %%: %s), %.1f graph "
                 "repaints a second, full frame %.3f ms, graph frame %.3f ms, plot frame %.3f ms, "
                 "%d x %d, machine load %.2f; host window hidden: %.2f %% of a core, %.1f graph "
-                "repaints a second (goal 0: %s), %lld in the idles after it shows again\n",
+                "repaints a second (goal 0: %s), %lld in the idles after it shows again; run loop "
+                "calls a second: %.1f for descriptors (%.1f graph repaints), %.1f for the timer "
+                "(%.1f graph repaints)\n",
+                entry == ProductEditor::Entry::Vst3 ? "Vst3" : "",
                 backend == ProductEditor::Backend::Display ? "Display" : "Headless", percent,
                 GoalPercent, met ? "met" : "NOT MET", double(painted) / wall, frame * 1e3,
                 graphFrame * 1e3, plotFrame * 1e3, size.width, size.height,
                 loads > 0 ? load[0] : -1.0, hidden.percent, double(hidden.painted) / hidden.wall,
-                hiddenMet ? "met" : "NOT MET", static_cast<long long>(reshown));
+                hiddenMet ? "met" : "NOT MET", static_cast<long long>(reshown),
+                double(descriptorCalls) / wall, double(descriptorPaints) / wall,
+                double(timerCalls) / wall, double(timerPaints) / wall);
     state.counters["gui_core_percent"] = percent;
     state.counters["goal_met"] = met ? 1.0 : 0.0;
     state.counters["repaints_per_second"] = double(painted) / wall;
@@ -133,15 +148,29 @@ void AnalyzerIdle(benchmark::State& state, ProductEditor::Backend backend)
     state.counters["hidden_repaints_per_second"] = double(hidden.painted) / hidden.wall;
     state.counters["hidden_goal_met"] = hiddenMet ? 1.0 : 0.0;
     state.counters["repaints_after_showing"] = static_cast<double>(reshown);
+    state.counters["descriptor_calls_per_second"] = double(descriptorCalls) / wall;
+    state.counters["timer_calls_per_second"] = double(timerCalls) / wall;
+    state.counters["descriptor_repaints_per_second"] = double(descriptorPaints) / wall;
+    state.counters["timer_repaints_per_second"] = double(timerPaints) / wall;
     state.counters["blocks_fed"] = static_cast<double>(noise.Blocks());
     state.counters["width"] = size.width;
     state.counters["height"] = size.height;
 }
 } // namespace
 
-BENCHMARK_CAPTURE(AnalyzerIdle, Display, ProductEditor::Backend::Display)
+BENCHMARK_CAPTURE(AnalyzerIdle, Display, ProductEditor::Backend::Display,
+                  ProductEditor::Entry::Vst2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnalyzerIdle, Headless, ProductEditor::Backend::Headless)
+BENCHMARK_CAPTURE(AnalyzerIdle, Headless, ProductEditor::Backend::Headless,
+                  ProductEditor::Entry::Vst2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalyzerIdle, Vst3Display, ProductEditor::Backend::Display,
+                  ProductEditor::Entry::Vst3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnalyzerIdle, Vst3Headless, ProductEditor::Backend::Headless,
+                  ProductEditor::Entry::Vst3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
