@@ -1,7 +1,8 @@
 // The product's editor in a host's window that the host hides, as hosts hide a closed plug-in
 // window and keep the editor: with the analyzer on and noise playing, nothing of the editor
-// paints while the host's window or the top-level window it lies in is unmapped, and the whole
-// editor shows again once it is mapped (pictures in the GUI artefacts).
+// paints while the host's window or the top-level window it lies in is unmapped, nor after the
+// editor is closed and opened again in the hidden window, and the whole editor shows again once
+// the window is mapped (pictures in the GUI artefacts).
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,32 @@ TEST_F(HiddenEditor, NothingPaintsWhileTheHostsWindowIsUnmappedAndTheWholeEditor
         WriteArtefact(again, topLevelHidden ? "hidden-editor-top-level-shown-again.png"
                                             : "hidden-editor-host-shown-again.png");
     }
+
+    // A host that closes the editor while its window is hidden and opens it again before it
+    // shows the window: nothing paints until then either.
+    XUnmapWindow(other, host);
+    XSync(other, False);
+    EXPECT_TRUE(Until(idle, [&] { return !editor->IsWindowShown(); }));
+    plugin.Dispatch(Vst2::effEditClose);
+    ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, HostWindow()), 1);
+    before = paints.paints;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < until)
+        idle();
+    EXPECT_EQ(paints.paints - before, 0) << "opened into the hidden window";
+    XMapWindow(other, host);
+    XSync(other, False);
+    EXPECT_TRUE(Until(idle, [&] { return paints.paints > before; }));
+    YBitmap reopened;
+    EXPECT_TRUE(Until(idle,
+                      [&]
+                      {
+                          Picture(reopened);
+                          return AlikeOutside(shown, reopened, size, plot) > 0.95;
+                      }))
+        << "alike outside the plot: " << AlikeOutside(shown, reopened, size, plot);
+    WriteArtefact(reopened, "hidden-editor-reopened-shown.png");
+
     plugin.Dispatch(Vst2::effEditClose);
     XReparentWindow(other, host, root, 40, 30);
     XDestroyWindow(other, topLevel);
