@@ -513,20 +513,26 @@ struct X11Backend::State
     bool Follow(ForeignWindow& host)
     {
         std::vector<::Window> above;
-        X11ErrorTrap trap(X());
-        for (::Window walk = ParentOf(host.xid); walk != 0 && above.size() < 64;
-             walk = ParentOf(walk))
-            above.push_back(walk);
-        for (::Window window : above)
-            if (byXid.count(window) == 0 && !WatchedByAnother(window, &host) &&
-                std::find(host.above.begin(), host.above.end(), window) == host.above.end())
-                XSelectInput(X(), window, StructureNotifyMask);
-        for (::Window window : host.above)
-            if (byXid.count(window) == 0 && !WatchedByAnother(window, &host) &&
-                std::find(above.begin(), above.end(), window) == above.end())
-                XSelectInput(X(), window, NoEventMask);
+        {
+            // A window left behind may be gone already (a window manager's frame destroyed
+            // once the host's window is out of it): that fails alone.
+            X11ErrorTrap trap(X());
+            for (::Window walk = ParentOf(host.xid); walk != 0 && above.size() < 64;
+                 walk = ParentOf(walk))
+                above.push_back(walk);
+            for (::Window window : above)
+                if (byXid.count(window) == 0 && !WatchedByAnother(window, &host) &&
+                    std::find(host.above.begin(), host.above.end(), window) == host.above.end())
+                    XSelectInput(X(), window, StructureNotifyMask);
+            for (::Window window : host.above)
+                if (byXid.count(window) == 0 && !WatchedByAnother(window, &host) &&
+                    std::find(above.begin(), above.end(), window) == above.end())
+                    XSelectInput(X(), window, NoEventMask);
+            trap.Finish();
+        }
         host.above = std::move(above);
         // Asked after the watch is set, so that no change falls between the two.
+        X11ErrorTrap trap(X());
         XWindowAttributes attributes{};
         const Status known = XGetWindowAttributes(X(), host.xid, &attributes);
         const bool viewable = trap.Finish() && known != 0 && attributes.map_state == IsViewable;
