@@ -93,6 +93,13 @@ public:
     // the id names no such window; else its rectangle in screen coordinates.
     virtual bool AttachForeignWindow(WindowHandle window, uint64_t nativeId, Rect& rectangle) = 0;
     virtual void ReleaseForeignWindow(WindowHandle window) { (void)window; }
+    // Whether an attached foreign window can be seen now; later changes come through
+    // Platform::NativeForeignShown.
+    virtual bool IsForeignWindowViewable(WindowHandle window)
+    {
+        (void)window;
+        return true;
+    }
     // Null for a rectangular window.
     virtual void SetWindowShape(WindowHandle window, const Shape* shape)
     {

@@ -157,7 +157,7 @@ WindowHandle Platform::WrapForeignWindow(uint64_t nativeId)
     window->position = YPoint{rectangle.left, rectangle.top};
     window->width = rectangle.Width();
     window->height = rectangle.Height();
-    window->visible = true;
+    window->visible = m_backend->IsForeignWindowViewable(handle);
     m_state->windows.emplace(handle.id, std::move(window));
     // Other programs' windows lie below the own top-level windows.
     m_state->stacking.push_back(handle.id);

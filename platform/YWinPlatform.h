@@ -244,6 +244,10 @@ public:
     // then its handle is forgotten.
     void NativeParentLost(WindowHandle window);
     void NativeForeignDestroyed(WindowHandle foreign);
+    // A foreign window became viewable or stopped being so (its program hid it or a window
+    // around it). The own windows in a hidden one are not shown, so they get no paint; once it
+    // is viewable again each of them paints whole, as nothing of it is left on the screen.
+    void NativeForeignShown(WindowHandle foreign, bool shown);
     // The pointer went elsewhere while the window (null: whichever window) had the capture
     // (a broken grab, another program taking the pointer): the capture is released as by
     // ReleaseCapture, WM_CAPTURECHANGED included. Nothing when the window has no capture.

@@ -263,6 +263,25 @@ void Platform::NativeForeignDestroyed(WindowHandle foreign)
     Signal(queue);
 }
 
+void Platform::NativeForeignShown(WindowHandle foreign, bool shown)
+{
+    Locked locked(m_state->lock);
+    Window* found = Find(foreign);
+    if (found == nullptr || !found->IsForeign() || found->visible == shown)
+        return;
+    found->visible = shown;
+    if (!shown)
+        return;
+    for (auto& [id, window] : m_state->windows)
+    {
+        if (window->IsForeign() || window->destroying || !IsInside(window->handle, foreign) ||
+            !IsShown(*window))
+            continue;
+        window->update = window->ClientRect();
+        Signal(QueueOf(window->thread));
+    }
+}
+
 void Platform::NativeFocus(WindowHandle focus)
 {
     Locked locked(m_state->lock);

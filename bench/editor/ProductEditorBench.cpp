@@ -1,5 +1,7 @@
 #include "bench/editor/ProductEditorBench.h"
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +14,14 @@
 #include "gui/styles/YTexturedStyle.h"
 #include "gui/windowsystem/YWindows.h"
 #include "hosts/YHostEditor.h"
+#include "hosts/YVst3Adapter.h"
 #include "hosts/YVstAudioPluginAdapter.h"
 #include "hosts/YVstPluginMain.h"
 #include "platform/YWinBackendChoice.h"
 #include "platform/headless/YWinHeadlessBackend.h"
 #include "services/YModule.h"
 #include "services/YWindowsModule.h"
+#include "tests/hosts/Vst3TestHost.h"
 
 #include <X11/Xlib.h>
 
@@ -34,6 +38,60 @@ Vst2::VstIntPtr QuietHost(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32,
     return opcode == Vst2::audioMasterVersion ? 2400 : 0;
 }
 } // namespace
+
+// --- Vst3View ---
+
+// The VST 3 adapter's component, controller and view, the view in a frame whose run loop the
+// benchmark turns.
+struct Vst3View final : public Vst3::IPlugFrame, public Vst3::Linux::IRunLoop
+{
+    Vst3::tresult queryInterface(const Vst3::TUID iid, void** object) override
+    {
+        *object = nullptr;
+        if (Vst3::IRunLoop_iid.Matches(iid))
+            *object = static_cast<Vst3::Linux::IRunLoop*>(this);
+        else if (Vst3::IPlugFrame_iid.Matches(iid))
+            *object = static_cast<Vst3::IPlugFrame*>(this);
+        return *object != nullptr ? Vst3::kResultOk : Vst3::kNoInterface;
+    }
+    Vst3::uint32 addRef() override { return 2; }
+    Vst3::uint32 release() override { return 1; }
+    Vst3::tresult resizeView(Vst3::IPlugView*, Vst3::ViewRect*) override
+    {
+        return Vst3::kResultFalse;
+    }
+    Vst3::tresult registerEventHandler(Vst3::Linux::IEventHandler* handler,
+                                       Vst3::Linux::FileDescriptor fd) override
+    {
+        handlers.emplace_back(handler, fd);
+        return Vst3::kResultOk;
+    }
+    Vst3::tresult unregisterEventHandler(Vst3::Linux::IEventHandler*) override
+    {
+        handlers.clear();
+        return Vst3::kResultOk;
+    }
+    Vst3::tresult registerTimer(Vst3::Linux::ITimerHandler* handler,
+                                Vst3::Linux::TimerInterval) override
+    {
+        timer = handler;
+        return Vst3::kResultOk;
+    }
+    Vst3::tresult unregisterTimer(Vst3::Linux::ITimerHandler*) override
+    {
+        timer = nullptr;
+        return Vst3::kResultOk;
+    }
+
+    Vst3::IAudioProcessor* processor = nullptr;
+    Vst3::IComponent* component = nullptr;
+    Vst3::IEditController* controller = nullptr;
+    Vst3::IPlugView* view = nullptr;
+    Vst3Test::Context context;
+    std::optional<Vst3Test::Block> block;
+    std::vector<std::pair<Vst3::Linux::IEventHandler*, int>> handlers;
+    Vst3::Linux::ITimerHandler* timer = nullptr;
+};
 
 // --- TemporaryHome ---
 
@@ -69,7 +127,8 @@ TemporaryHome::~TemporaryHome()
 
 // --- ProductEditor ---
 
-ProductEditor::ProductEditor(Backend backend, YSize size) : m_home(new TemporaryHome)
+ProductEditor::ProductEditor(Backend backend, YSize size, Entry entry)
+    : m_home(new TemporaryHome), m_entry(entry)
 {
     std::unique_ptr<ywin::Backend> chosen;
     uint64_t hostId = HeadlessHostId;
@@ -105,6 +164,48 @@ ProductEditor::ProductEditor(Backend backend, YSize size) : m_home(new Temporary
     YWindows::CreateGlobal(dynamic_cast<YWindowsModule*>(YModuleInstance.load()), nullptr,
                            m_system);
 
+    if (entry == Entry::Vst3)
+    {
+        m_vst3 = std::make_unique<Vst3View>();
+        Vst3View& v = *m_vst3;
+        v.processor = VST3PluginMain(nullptr);
+        if (v.processor == nullptr)
+        {
+            m_why = "the plug-in was not made";
+            return;
+        }
+        void* object = nullptr;
+        v.processor->queryInterface(Vst3::IEditController_iid.bytes, &object);
+        v.controller = static_cast<Vst3::IEditController*>(object);
+        v.processor->queryInterface(Vst3::IComponent_iid.bytes, &object);
+        v.component = static_cast<Vst3::IComponent*>(object);
+        v.component->initialize(&v.context);
+        v.view = v.controller->createView("editor");
+        if (v.view != nullptr)
+            v.view->setFrame(&v);
+        if (v.view == nullptr ||
+            v.view->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(hostId)),
+                             Vst3::kPlatformTypeX11EmbedWindowID) != Vst3::kResultOk)
+        {
+            m_why = "the view was not attached";
+            return;
+        }
+        YAudioPlugin* plugin = static_cast<YAudioPluginVST3Adapter*>(v.controller)->GetPlugin();
+        m_window = plugin != nullptr ? YHostEditorWindow(*plugin) : nullptr;
+        if (m_window == nullptr)
+        {
+            m_why = "the view has no window";
+            return;
+        }
+        if (size.width > 0 && size.height > 0)
+        {
+            Vst3::ViewRect rect{0, 0, size.width, size.height};
+            v.view->onSize(&rect);
+        }
+        Settle();
+        return;
+    }
+
     Vst2::YAudioPluginVSTAdapter* made = YCreateVSTPlugin(&QuietHost);
     m_effect = made != nullptr ? made->GetAEffect() : nullptr;
     if (m_effect == nullptr)
@@ -136,7 +237,27 @@ ProductEditor::ProductEditor(Backend backend, YSize size) : m_home(new Temporary
 
 ProductEditor::~ProductEditor()
 {
-    if (m_effect != nullptr)
+    if (m_vst3 != nullptr && m_vst3->processor != nullptr)
+    {
+        Vst3View& v = *m_vst3;
+        if (v.view != nullptr)
+        {
+            v.view->removed();
+            v.view->setFrame(nullptr);
+            v.view->release();
+        }
+        if (v.block)
+        {
+            v.processor->setProcessing(0);
+            v.component->setActive(0);
+        }
+        v.component->terminate();
+        // The last adapter takes the module and with it the window system.
+        v.controller->release();
+        v.component->release();
+        v.processor->release();
+    }
+    else if (m_effect != nullptr)
     {
         Dispatch(Vst2::effEditClose);
         // The last adapter takes the module and with it the window system.
@@ -165,19 +286,106 @@ void ProductEditor::Settle()
 {
     // A third of a second of the host's idle calls: the editor shows, lays out and paints.
     for (int i = 0; i < 20; ++i)
+        ServeUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(16));
+}
+
+void ProductEditor::FollowClock()
+{
+    if (m_headless == nullptr)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const auto moved = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_clockFollowed);
+    m_headless->Advance(static_cast<uint32_t>(moved.count()));
+    m_clockFollowed += moved;
+}
+
+void ProductEditor::ServeUntil(std::chrono::steady_clock::time_point until)
+{
+    if (m_vst3 == nullptr)
     {
-        if (m_headless != nullptr)
-            m_headless->Advance(16);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        std::this_thread::sleep_until(until);
+        FollowClock();
         Idle();
+        return;
+    }
+    Vst3View& v = *m_vst3;
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        std::vector<pollfd> watched;
+        for (const auto& [handler, fd] : v.handlers)
+            watched.push_back(pollfd{fd, POLLIN, 0});
+        if (poll(watched.data(), watched.size(), std::max<int>(int(left.count()), 0)) <= 0)
+            break;
+        // Each readable descriptor's handler, as a run loop calls them.
+        for (size_t i = 0; i < watched.size() && i < v.handlers.size(); ++i)
+        {
+            if ((watched[i].revents & POLLIN) == 0)
+                continue;
+            ++m_descriptorCalls;
+            FollowClock();
+            const int64_t before = m_paints != nullptr ? *m_paints : 0;
+            v.handlers[i].first->onFDIsSet(v.handlers[i].second);
+            m_descriptorPaints += m_paints != nullptr ? *m_paints - before : 0;
+        }
+    }
+    if (v.timer != nullptr)
+    {
+        ++m_timerCalls;
+        FollowClock();
+        const int64_t before = m_paints != nullptr ? *m_paints : 0;
+        v.timer->onTimer();
+        m_timerPaints += m_paints != nullptr ? *m_paints - before : 0;
     }
 }
 
-void ProductEditor::AdvanceClock(uint32_t milliseconds)
+void ProductEditor::StartProcessing(int32_t frames)
+{
+    if (m_vst3 == nullptr)
+    {
+        Dispatch(Vst2::effSetSampleRate, 0, nullptr, 48000.0f);
+        Dispatch(Vst2::effSetBlockSize, frames);
+        Dispatch(Vst2::effMainsChanged, 1);
+        return;
+    }
+    Vst3View& v = *m_vst3;
+    Vst3::SpeakerArrangement stereo = Vst3::kStereo;
+    v.processor->setBusArrangements(&stereo, 1, &stereo, 1);
+    Vst3::ProcessSetup setup{0, Vst3::kSample32, frames, 48000.0};
+    v.processor->setupProcessing(setup);
+    v.component->setActive(1);
+    v.processor->setProcessing(1);
+    v.block.emplace(frames);
+    v.block->context.sampleRate = 48000.0;
+}
+
+void ProductEditor::Process(float** inputs, float** outputs, int32_t frames)
+{
+    if (m_vst3 == nullptr)
+    {
+        m_effect->processReplacing(m_effect, inputs, outputs, frames);
+        return;
+    }
+    Vst3Test::Block& block = *m_vst3->block;
+    for (int c = 0; c < 2; ++c)
+        std::copy_n(inputs[c], frames, block.inputData[size_t(c)].begin());
+    block.outputChanges.Clear();
+    block.data.numSamples = frames;
+    m_vst3->processor->process(block.data);
+}
+
+void ProductEditor::ShowHost(bool shown)
 {
     if (m_headless != nullptr)
-        m_headless->Advance(milliseconds);
+        m_headless->SetForeignWindowShown(HeadlessHostId, shown);
+    else if (shown)
+        XMapWindow(m_host, m_hostWindow);
+    else
+        XUnmapWindow(m_host, m_hostWindow);
+    if (m_host != nullptr)
+        XSync(m_host, False);
+    Settle();
 }
 
 void ProductEditor::Repaint(YControl& control)
@@ -199,7 +407,7 @@ bool ProductEditor::Click(const char* name)
         if (button == nullptr)
             return false;
         button->Click();
-        Idle();
+        ServeUntil(std::chrono::steady_clock::now());
         return true;
     }
     const YRectangle window = m_system->GetWindowRectangle(m_window);
@@ -208,9 +416,9 @@ bool ProductEditor::Click(const char* name)
     m_headless->MouseMove(
         YPoint{window.left + at.x + size.width / 2, window.top + at.y + size.height / 2});
     m_headless->ButtonDown(ywin::Button::Left);
-    Idle();
+    ServeUntil(std::chrono::steady_clock::now());
     m_headless->ButtonUp(ywin::Button::Left);
-    Idle();
+    ServeUntil(std::chrono::steady_clock::now());
     return true;
 }
 
@@ -267,11 +475,9 @@ YGraphEditor* ShownGraphEditor(benchmark::State& state, ProductEditor& editor)
 
 // --- NoiseFeeder ---
 
-NoiseFeeder::NoiseFeeder(ProductEditor& editor) : m_effect(editor.Effect())
+NoiseFeeder::NoiseFeeder(ProductEditor& editor) : m_editor(editor)
 {
-    editor.Dispatch(Vst2::effSetSampleRate, 0, nullptr, 48000.0f);
-    editor.Dispatch(Vst2::effSetBlockSize, 480);
-    editor.Dispatch(Vst2::effMainsChanged, 1);
+    editor.StartProcessing(480);
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -297,7 +503,7 @@ void NoiseFeeder::Run()
         for (int c = 0; c < 2; ++c)
             for (float& sample : channels[c])
                 sample = level(noise);
-        m_effect.processReplacing(&m_effect, inputs, outputs, Frames);
+        m_editor.Process(inputs, outputs, Frames);
         ++m_blocks;
         next += std::chrono::milliseconds(10);
         std::this_thread::sleep_until(next);

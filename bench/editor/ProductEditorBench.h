@@ -2,12 +2,15 @@
 
 // The product's editor as a VST 2.4 host shows it, for the editor benchmarks: the library's
 // VST 2.4 adapter in this process, a window system of its own (headless, or the display's with the
-// host's window on a second connection), the editor open inside the host's window.
+// host's window on a second connection), the editor open inside the host's window. Or as a
+// VST 3 host shows it: the VST 3 adapter's view attached to the host's window, served from a
+// run loop of the benchmark's own.
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +49,8 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
+struct Vst3View;
+
 class ProductEditor
 {
 public:
@@ -54,12 +59,18 @@ public:
         Headless,
         Display,
     };
+    // The plug-in entry that serves the editor.
+    enum class Entry
+    {
+        Vst2,
+        Vst3,
+    };
 
     // Opens the editor at the size (the least the contents take wins where it is larger), or
     // at the size it opens at by itself for an empty one.
     // Ready() is false, with the reason in Why(), when the display does not open or the
     // editor cannot be shown.
-    ProductEditor(Backend backend, YSize size);
+    ProductEditor(Backend backend, YSize size, Entry entry = Entry::Vst2);
     ~ProductEditor();
     ProductEditor(const ProductEditor&) = delete;
     ProductEditor& operator=(const ProductEditor&) = delete;
@@ -75,11 +86,26 @@ public:
 
     // The host's idle call, as hosts make it every 16 ms.
     void Idle() { Dispatch(Vst2::effEditIdle); }
+    // Until the time: a VST 2.4 host sleeps and then makes its idle call; a VST 3 host's run
+    // loop calls the view's handler of each descriptor it registered as soon as one is
+    // readable, and its timer at the time.
+    void ServeUntil(std::chrono::steady_clock::time_point until);
+    // How often the run loop called the view for a readable descriptor and for its timer, and
+    // how far the paint count given (a counter's, null for none) went up in those calls.
+    int64_t DescriptorCalls() const noexcept { return m_descriptorCalls; }
+    int64_t TimerCalls() const noexcept { return m_timerCalls; }
+    void CountPaints(const int64_t* paints) noexcept { m_paints = paints; }
+    int64_t DescriptorPaints() const noexcept { return m_descriptorPaints; }
+    int64_t TimerPaints() const noexcept { return m_timerPaints; }
+    // Audio set up for 48 kHz stereo blocks of that many frames, then one block processed,
+    // through the editor's entry.
+    void StartProcessing(int32_t frames);
+    void Process(float** inputs, float** outputs, int32_t frames);
     // The host's idle calls of a third of a second.
     void Settle();
-    // Moves the headless display's clock (timers fall due); nothing on the X display, whose
-    // clock is the real one.
-    void AdvanceClock(uint32_t milliseconds);
+    // The host hides its window (unmaps it) or shows it again, and makes its idle calls of a
+    // third of a second.
+    void ShowHost(bool shown);
     // One frame: the control invalidated, then painted into the back buffer and presented
     // as the window system's repaint does.
     void Repaint(YControl& control);
@@ -94,10 +120,20 @@ public:
     template <typename T> T* Largest();
 
 private:
+    // The headless display's clock moved as far as the real one since it last was.
+    void FollowClock();
     // The largest control that matches, or (without a test) of that name.
     YControl* LargestOf(bool (*matches)(YControl*), const YString* name = nullptr);
 
     std::unique_ptr<TemporaryHome> m_home;
+    Entry m_entry;
+    std::unique_ptr<Vst3View> m_vst3;
+    int64_t m_descriptorCalls = 0;
+    int64_t m_timerCalls = 0;
+    const int64_t* m_paints = nullptr;
+    int64_t m_descriptorPaints = 0;
+    int64_t m_timerPaints = 0;
+    std::chrono::steady_clock::time_point m_clockFollowed = std::chrono::steady_clock::now();
     _XDisplay* m_host = nullptr;
     unsigned long m_hostWindow = 0;
     ywin::HeadlessBackend* m_headless = nullptr;
@@ -133,7 +169,7 @@ public:
 private:
     void Run();
 
-    Vst2::AEffect& m_effect;
+    ProductEditor& m_editor;
     std::atomic<bool> m_stop{false};
     std::atomic<int64_t> m_blocks{0};
     std::thread m_thread;

@@ -231,7 +231,25 @@ void HeadlessBackend::SetMonitors(std::vector<Monitor> monitors)
 void HeadlessBackend::AddForeignWindow(uint64_t nativeId, const Rect& screen, const YString& title)
 {
     std::lock_guard lock(m_mutex);
-    m_foreign.push_back(Foreign{nativeId, screen, title});
+    m_foreign.push_back(Foreign{nativeId, screen, title, true, WindowHandle()});
+}
+
+void HeadlessBackend::SetForeignWindowShown(uint64_t nativeId, bool shown)
+{
+    WindowHandle handle;
+    {
+        std::lock_guard lock(m_mutex);
+        for (Foreign& foreign : m_foreign)
+        {
+            if (foreign.nativeId == nativeId)
+            {
+                foreign.shown = shown;
+                handle = foreign.handle;
+            }
+        }
+    }
+    if (handle)
+        GetPlatform().NativeForeignShown(handle, shown);
 }
 
 void HeadlessBackend::SetCreationFails(bool fails)
@@ -339,18 +357,29 @@ int32_t HeadlessBackend::GetGeometryChangeCount() const
     return m_geometryChanges;
 }
 
-bool HeadlessBackend::AttachForeignWindow(WindowHandle, uint64_t nativeId, Rect& rectangle)
+bool HeadlessBackend::AttachForeignWindow(WindowHandle window, uint64_t nativeId,
+                                          Rect& rectangle)
 {
     std::lock_guard lock(m_mutex);
-    for (const Foreign& foreign : m_foreign)
+    for (Foreign& foreign : m_foreign)
     {
         if (foreign.nativeId == nativeId)
         {
             rectangle = foreign.screen;
+            foreign.handle = window;
             return true;
         }
     }
     return false;
+}
+
+bool HeadlessBackend::IsForeignWindowViewable(WindowHandle window)
+{
+    std::lock_guard lock(m_mutex);
+    for (const Foreign& foreign : m_foreign)
+        if (foreign.handle == window)
+            return foreign.shown;
+    return true;
 }
 
 void HeadlessBackend::SetWindowShape(WindowHandle window, const Shape* shape)

@@ -64,6 +64,8 @@ public:
     void SetMonitors(std::vector<Monitor> monitors);
     // A window of another program, under every own top-level window.
     void AddForeignWindow(uint64_t nativeId, const Rect& screen, const YString& title);
+    // The other program hides its window or shows it again.
+    void SetForeignWindowShown(uint64_t nativeId, bool shown);
 
     // Failures: native windows cannot be made; the display is gone; pointer warps are
     // ignored (as some servers do), so the pointer stays and the warp answers false.
@@ -95,6 +97,7 @@ public:
     void UpdateNativeWindow(WindowHandle window, const NativeWindowState& state,
                             uint32_t changes) override;
     bool AttachForeignWindow(WindowHandle window, uint64_t nativeId, Rect& rectangle) override;
+    bool IsForeignWindowViewable(WindowHandle window) override;
     void SetWindowShape(WindowHandle window, const Shape* shape) override;
     void Present(WindowHandle window, const Rect& area, const PixelView& source) override;
     bool CreateCursor(CursorHandle cursor, const CursorImage& image) override;
@@ -109,6 +112,9 @@ private:
         uint64_t nativeId = 0;
         Rect screen;
         YString title;
+        bool shown = true;
+        // The platform's handle of it once attached.
+        WindowHandle handle;
     };
     struct Cursor
     {

@@ -44,7 +44,8 @@ struct NativeWindow
     ::Window xparent = 0;
     // Destroyed from outside (with its host): the record stays until the platform lets go.
     bool lost = false;
-    bool viewable = false;
+    // Mapped as the server last told: viewable only while its parents are shown too.
+    bool mapped = false;
     bool iconic = false;
     // The focus was asked for before the window could take it.
     bool wantsFocus = false;
@@ -57,6 +58,16 @@ struct NativeWindow
     std::unique_ptr<Shape> shape;
 };
 
+// A window of another program that ours are put into.
+struct ForeignWindow
+{
+    ::Window xid = 0;
+    // It and every window above it are mapped.
+    bool viewable = true;
+    // The windows above it up to the root's child, whose maps, unmaps and moves decide that.
+    std::vector<::Window> above;
+};
+
 } // namespace
 
 struct X11Backend::State
@@ -65,7 +76,7 @@ struct X11Backend::State
     std::unique_ptr<X11Clipboard> clipboard;
     Platform* platform = nullptr;
     std::map<uint64_t, NativeWindow> windows;
-    std::map<uint64_t, ::Window> foreign;
+    std::map<uint64_t, ForeignWindow> foreign;
     std::map<::Window, WindowHandle> byXid;
     std::map<CursorHandle, Cursor> cursors;
     CursorHandle shownCursor = 0;
@@ -122,7 +133,7 @@ struct X11Backend::State
         if (own != windows.end())
             return own->second.xid != 0 ? own->second.xid : connection->root;
         const auto host = foreign.find(parent.id);
-        return host != foreign.end() ? host->second : connection->root;
+        return host != foreign.end() ? host->second.xid : connection->root;
     }
 
     bool IsForeignParent(WindowHandle parent) const
@@ -151,7 +162,7 @@ struct X11Backend::State
             CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity, &attributes);
         native.xparent = parent;
         native.lost = false;
-        native.viewable = false;
+        native.mapped = false;
         native.iconic = false;
         byXid[native.xid] = window;
         if (gc == nullptr)
@@ -241,7 +252,7 @@ struct X11Backend::State
         const X11Atoms& atoms = connection->atoms;
         const bool above = (native.state.exStyle & WS_EX_TOPMOST) != 0;
         const bool skip = (native.state.exStyle & WS_EX_TOOLWINDOW) != 0;
-        if (!native.viewable)
+        if (!native.mapped)
         {
             std::vector<Atom> wanted;
             if (above)
@@ -309,7 +320,7 @@ struct X11Backend::State
             XWithdrawWindow(X(), native.xid, connection->screen);
         else
             XUnmapWindow(X(), native.xid);
-        native.viewable = false;
+        native.mapped = false;
     }
 
     void MoveAndSize(NativeWindow& native)
@@ -372,7 +383,8 @@ struct X11Backend::State
             return;
         focusWindow = native.xid;
         focusSerial = NextRequest(X());
-        if (!native.viewable)
+        // The server refuses the focus to a window that is not viewable.
+        if (!IsOnScreen(native))
         {
             native.wantsFocus = true;
             return;
@@ -446,6 +458,120 @@ struct X11Backend::State
         return 0;
     }
 
+    // The parent of a window, 0 at the root or for a window that is gone; inside an error
+    // trap.
+    ::Window ParentOf(::Window window)
+    {
+        ::Window rootReturn = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(X(), window, &rootReturn, &parent, &children, &count))
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        return parent == rootReturn ? 0 : parent;
+    }
+
+    // Our window and every window above it mapped, as we last heard.
+    bool IsOnScreen(const NativeWindow& native) const
+    {
+        const NativeWindow* walk = &native;
+        for (int depth = 0; depth < 64; ++depth)
+        {
+            if (!walk->mapped)
+                return false;
+            const WindowHandle parent = walk->state.parent;
+            if (!parent)
+                return true;
+            const auto host = foreign.find(parent.id);
+            if (host != foreign.end())
+                return host->second.viewable;
+            const auto own = windows.find(parent.id);
+            if (own == windows.end())
+                return false;
+            walk = &own->second;
+        }
+        return false;
+    }
+
+    // Whether another host window than the one given has the window above it.
+    bool WatchedByAnother(::Window window, const ForeignWindow* except) const
+    {
+        for (const auto& [id, host] : foreign)
+            if (&host != except &&
+                std::find(host.above.begin(), host.above.end(), window) != host.above.end())
+                return true;
+        return false;
+    }
+
+    // Hosts hide their window by unmapping it or a window around it (their top-level window,
+    // the window manager's frame of it), and move it into other windows: the windows above it
+    // are watched for their maps, unmaps and reparenting, and each asks this again. Windows
+    // of ours and host windows keep the events they select already. True when the host's
+    // window became viewable or stopped being so.
+    bool Follow(ForeignWindow& host)
+    {
+        std::vector<::Window> above;
+        {
+            // A window left behind may be gone already (a window manager's frame destroyed
+            // once the host's window is out of it): that fails alone.
+            X11ErrorTrap trap(X());
+            for (::Window walk = ParentOf(host.xid); walk != 0 && above.size() < 64;
+                 walk = ParentOf(walk))
+                above.push_back(walk);
+            for (::Window window : above)
+                if (byXid.count(window) == 0 && !WatchedByAnother(window, &host) &&
+                    std::find(host.above.begin(), host.above.end(), window) == host.above.end())
+                    XSelectInput(X(), window, StructureNotifyMask);
+            for (::Window window : host.above)
+                if (byXid.count(window) == 0 && !WatchedByAnother(window, &host) &&
+                    std::find(above.begin(), above.end(), window) == above.end())
+                    XSelectInput(X(), window, NoEventMask);
+            trap.Finish();
+        }
+        host.above = std::move(above);
+        // Asked after the watch is set, so that no change falls between the two.
+        X11ErrorTrap trap(X());
+        XWindowAttributes attributes{};
+        const Status known = XGetWindowAttributes(X(), host.xid, &attributes);
+        const bool viewable = trap.Finish() && known != 0 && attributes.map_state == IsViewable;
+        if (viewable == host.viewable)
+            return false;
+        host.viewable = viewable;
+        return true;
+    }
+
+    // A host window or a window above one was mapped, unmapped or moved: the platform hears
+    // of each host window that became viewable or stopped being so, and a window of ours that
+    // waits for the focus gets it once it can take it.
+    void FollowHosts(::Window changed)
+    {
+        std::vector<std::pair<WindowHandle, bool>> shown;
+        for (auto& [id, host] : foreign)
+            if ((host.xid == changed ||
+                 std::find(host.above.begin(), host.above.end(), changed) != host.above.end()) &&
+                Follow(host))
+                shown.emplace_back(WindowHandle{id}, host.viewable);
+        if (shown.empty())
+            return;
+        for (const auto& [handle, viewable] : shown)
+            platform->NativeForeignShown(handle, viewable);
+        for (auto& [id, native] : windows)
+            if (native.wantsFocus)
+                Focus(native);
+    }
+
+    void Unwatch(ForeignWindow& host)
+    {
+        X11ErrorTrap trap(X());
+        for (::Window window : host.above)
+            if (byXid.count(window) == 0 && !WatchedByAnother(window, &host))
+                XSelectInput(X(), window, NoEventMask);
+        host.above.clear();
+        trap.Finish();
+    }
+
     NativeWindow* FindOwn(::Window xid, WindowHandle& handle)
     {
         const auto it = byXid.find(xid);
@@ -502,6 +628,14 @@ struct X11Backend::State
         const WindowHandle host = FindForeign(event.xany.window);
         if (host && platform != nullptr)
             DispatchForeign(event, host);
+        else if (platform != nullptr && ChangesViewability(event))
+            FollowHosts(event.xany.window);
+    }
+
+    static bool ChangesViewability(const XEvent& event)
+    {
+        return event.type == MapNotify || event.type == UnmapNotify ||
+               event.type == ReparentNotify || event.type == DestroyNotify;
     }
 
     void DispatchForeign(const XEvent& event, WindowHandle host)
@@ -515,9 +649,12 @@ struct X11Backend::State
         else if (event.type == DestroyNotify && event.xdestroywindow.window == event.xany.window)
         {
             byXid.erase(event.xdestroywindow.window);
+            Unwatch(foreign.at(host.id));
             foreign.erase(host.id);
             platform->NativeForeignDestroyed(host);
         }
+        else if (ChangesViewability(event))
+            FollowHosts(event.xany.window);
     }
 
     void DispatchOwn(XEvent& event, WindowHandle handle, NativeWindow& native)
@@ -533,12 +670,12 @@ struct X11Backend::State
             Configured(event.xconfigure, handle, native);
             break;
         case MapNotify:
-            native.viewable = true;
+            native.mapped = true;
             if (native.wantsFocus)
                 Focus(native);
             break;
         case UnmapNotify:
-            native.viewable = false;
+            native.mapped = false;
             if (event.xunmap.window == native.xid)
                 GrabGone(native);
             break;
@@ -549,7 +686,7 @@ struct X11Backend::State
                 // Destroyed with the host it was in; the platform hears of the host.
                 byXid.erase(native.xid);
                 native.lost = true;
-                native.viewable = false;
+                native.mapped = false;
                 DestroyInputContext(native);
                 // Already moved on to another host before we heard (the move failed on the
                 // dead window): the window comes back in that host.
@@ -984,7 +1121,7 @@ unsigned long X11Backend::GetNativeId(WindowHandle window) const
     if (own != m_state->windows.end())
         return own->second.xid;
     const auto host = m_state->foreign.find(window.id);
-    return host != m_state->foreign.end() ? host->second : 0;
+    return host != m_state->foreign.end() ? host->second.xid : 0;
 }
 
 size_t X11Backend::GetInputContextCount() const
@@ -1142,7 +1279,7 @@ void X11Backend::UpdateNativeWindow(WindowHandle window, const NativeWindowState
     }
     if ((changes & ChangeParent) != 0)
     {
-        const bool shown = native.viewable || before.visible;
+        const bool shown = native.mapped || before.visible;
         s.Reparent(native);
         if (shown && state.visible)
             s.Map(native);
@@ -1182,9 +1319,17 @@ bool X11Backend::AttachForeignWindow(WindowHandle window, uint64_t nativeId, Rec
     }
     if (!s.ScreenRectangle(xid, rectangle))
         return false;
-    s.foreign[window.id] = xid;
+    ForeignWindow& host = s.foreign[window.id];
+    host.xid = xid;
     s.byXid[xid] = window;
+    s.Follow(host);
     return true;
+}
+
+bool X11Backend::IsForeignWindowViewable(WindowHandle window)
+{
+    const auto it = m_state->foreign.find(window.id);
+    return it != m_state->foreign.end() && it->second.viewable;
 }
 
 void X11Backend::ReleaseForeignWindow(WindowHandle window)
@@ -1195,10 +1340,11 @@ void X11Backend::ReleaseForeignWindow(WindowHandle window)
         return;
     if (!s.connection->IsBroken())
     {
+        s.Unwatch(it->second);
         X11ErrorTrap trap(s.X());
-        XSelectInput(s.X(), it->second, NoEventMask);
+        XSelectInput(s.X(), it->second.xid, NoEventMask);
     }
-    s.byXid.erase(it->second);
+    s.byXid.erase(it->second.xid);
     s.foreign.erase(it);
 }
 
@@ -1384,7 +1530,7 @@ bool X11Backend::BeginWindowManagerMove(WindowHandle window, YPoint screen)
     if (it == s.windows.end() || s.connection->IsBroken())
         return false;
     const NativeWindow& native = it->second;
-    if (native.xid == 0 || native.lost || !native.viewable || native.state.parent ||
+    if (native.xid == 0 || native.lost || !native.mapped || native.state.parent ||
         !s.WindowManagerMoves())
         return false;
     // The window manager takes the pointer: the press's grab (ours or the server's) ends.
@@ -1452,7 +1598,7 @@ void X11Backend::ForegroundChanged(WindowHandle foreground)
     const auto own = s.windows.find(foreground.id);
     if (own != s.windows.end())
     {
-        if (own->second.lost || !own->second.viewable || own->second.state.parent)
+        if (own->second.lost || !own->second.mapped || own->second.state.parent)
             return;
         target = own->second.xid;
     }
@@ -1464,7 +1610,7 @@ void X11Backend::ForegroundChanged(WindowHandle foreground)
         if (host == s.foreign.end())
             return;
         X11ErrorTrap trap(s.X());
-        target = s.TopLevelOf(host->second);
+        target = s.TopLevelOf(host->second.xid);
         // While the keyboard is inside that window already (with the host, or with our window
         // in it), asking again only makes the window manager hand the keyboard to the host's
         // window, away from ours.

@@ -56,6 +56,7 @@ public:
                             uint32_t changes) override;
     bool AttachForeignWindow(WindowHandle window, uint64_t nativeId, Rect& rectangle) override;
     void ReleaseForeignWindow(WindowHandle window) override;
+    bool IsForeignWindowViewable(WindowHandle window) override;
     void SetWindowShape(WindowHandle window, const Shape* shape) override;
     void Present(WindowHandle window, const Rect& area, const PixelView& source) override;
     bool CreateCursor(CursorHandle cursor, const CursorImage& image) override;

@@ -123,6 +123,34 @@ TEST_F(MessagesTest, HiddenWindowsKeepTheirUpdateUntilShown)
     EXPECT_EQ(Next().message, WM_PAINT);
 }
 
+TEST_F(MessagesTest, AWindowInAHiddenHostPaintsNothingAndWholeWhenTheHostShowsAgain)
+{
+    constexpr uint64_t HostId = 0x4C0001;
+    backend->AddForeignWindow(HostId, Rect::FromSize(100, 100, 300, 200), "Host");
+    const WindowHandle host = platform->WrapForeignWindow(HostId);
+    ASSERT_TRUE(host);
+    const WindowHandle window = Create(10, 10, 40, 30, host);
+    platform->ShowWindow(window, SW_SHOWNORMAL);
+    Pump();
+    Take();
+
+    backend->SetForeignWindowShown(HostId, false);
+    EXPECT_FALSE(platform->IsWindowVisible(window));
+    Rect part{5, 5, 9, 9};
+    platform->InvalidateRect(window, &part, false);
+    platform->UpdateWindow(window);
+    Pump();
+    EXPECT_TRUE(TakeNumbers(window).empty()) << "no paint while the host is hidden";
+
+    backend->SetForeignWindowShown(HostId, true);
+    EXPECT_TRUE(platform->IsWindowVisible(window));
+    Rect update;
+    ASSERT_TRUE(platform->GetUpdateRect(window, update));
+    EXPECT_EQ(update, Rect::FromSize(0, 0, 40, 30)) << "the whole window paints";
+    Pump();
+    EXPECT_EQ(TakeNumbers(window), (std::vector<uint32_t>{WM_PAINT}));
+}
+
 TEST_F(MessagesTest, UpdateWindowPaintsInsideTheCall)
 {
     const WindowHandle window = CreateShown(0, 0, 10, 10);

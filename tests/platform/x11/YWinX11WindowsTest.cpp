@@ -121,6 +121,86 @@ TEST_F(X11WindowsTest, EmbeddingPutsTheWindowIntoTheHostsWindowAndBack)
     EXPECT_EQ(ParentOf(Xid(editor)), DefaultRootWindow(other));
 }
 
+// A host hides its window by unmapping it, or the top-level window it lies in, which a window
+// manager may also take out of its frame (destroying the frame) and put into a new frame when it
+// shows again: the editor in it then gets no paint however much it is invalidated and keeps a
+// focus asked for until it can take it; shown again, it paints and takes the keyboard.
+TEST_F(X11WindowsTest, AnEditorInAHiddenHostPaintsNothingAndTakesTheFocusOnceShown)
+{
+    enum class Hiding
+    {
+        HostWindow,
+        TopLevel,
+        TopLevelOutOfItsFrame,
+    };
+    for (const Hiding hiding : {Hiding::HostWindow, Hiding::TopLevel, Hiding::TopLevelOutOfItsFrame})
+    {
+        SCOPED_TRACE(hiding == Hiding::HostWindow ? "the host's window unmapped"
+                     : hiding == Hiding::TopLevel ? "the host's top-level window unmapped"
+                                                  : "the top-level window taken out of its frame");
+        const ::Window root = DefaultRootWindow(other);
+        const ::Window topLevel = CreateOtherWindow(20, 20, 300, 200);
+        const ::Window hostWindow =
+            XCreateSimpleWindow(other, topLevel, 10, 10, 260, 160, 0, 0, 0x202020);
+        XMapWindow(other, hostWindow);
+        // As a window manager frames a top-level window.
+        const auto frame = [&]
+        {
+            const ::Window made = XCreateSimpleWindow(other, root, 20, 0, 300, 220, 0, 0, 0x808080);
+            XReparentWindow(other, topLevel, made, 0, 20);
+            XMapWindow(other, made);
+            return made;
+        };
+        ::Window framing = hiding == Hiding::TopLevelOutOfItsFrame ? frame() : 0;
+        Synchronize();
+        const WindowHandle host = platform->WrapForeignWindow(hostWindow);
+        ASSERT_TRUE(host);
+        const WindowHandle editor = CreateEmbedded(host, 8, 8, 128, 96);
+        ASSERT_TRUE(WaitForMessage(editor, WM_PAINT));
+        ASSERT_TRUE(PumpUntil([&] { return Take(editor).empty(); }));
+
+        const ::Window hidden = hiding == Hiding::HostWindow ? hostWindow : topLevel;
+        XUnmapWindow(other, hidden);
+        if (framing != 0)
+        {
+            XReparentWindow(other, topLevel, root, 20, 20);
+            XDestroyWindow(other, framing);
+        }
+        Synchronize();
+        EXPECT_TRUE(PumpUntil([&] { return !platform->IsWindowVisible(editor); }));
+        platform->SetFocus(editor);
+        for (int i = 0; i < 10; ++i)
+        {
+            platform->InvalidateRect(editor, nullptr, false);
+            PumpUntil([] { return false; }, 20);
+        }
+        int paints = 0;
+        for (const Received& record : Take(editor))
+            paints += record.message == WM_PAINT ? 1 : 0;
+        EXPECT_EQ(paints, 0);
+
+        if (framing != 0)
+            framing = frame();
+        XMapWindow(other, hidden);
+        Synchronize();
+        EXPECT_TRUE(WaitForMessage(editor, WM_PAINT));
+        EXPECT_TRUE(platform->IsWindowVisible(editor));
+        ::Window keyboard = 0;
+        EXPECT_TRUE(PumpUntil(
+            [&]
+            {
+                int revert = 0;
+                XGetInputFocus(other, &keyboard, &revert);
+                return keyboard == Xid(editor);
+            }))
+            << "the editor took the focus asked for while it was hidden";
+        platform->DestroyWindow(editor);
+        XDestroyWindow(other, framing != 0 ? framing : topLevel);
+        Synchronize();
+        PumpUntil([] { return false; }, 50);
+    }
+}
+
 TEST_F(X11WindowsTest, SizesFollowBothWays)
 {
     const ::Window hostWindow = CreateOtherWindow(50, 50, 400, 300);
