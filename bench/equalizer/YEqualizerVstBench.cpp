@@ -903,9 +903,11 @@ void BM_Margin(benchmark::State& state, float rate, int32_t block)
 // one run. Measure's worst block never sees them: its repetitions come long after the warm-up,
 // and it runs faster than real time, while the tables of a list are made apart on wall time.
 // So these blocks are each started no earlier than a host would start them (the waits are not
-// timed). Each repetition is a run from a change of its own at the same place in the frames,
-// the worst block the largest over the positions of each position's shortest time, as there;
-// the blocks over half the budget are counted in the first run alone.
+// timed). Each repetition is a run from a change of its own at the same place in the frames;
+// the tables come on the wall clock, so the blocks that take up their work fall elsewhere in
+// each run, and the figure is a run's worst block, in the run where it was least (a block the
+// machine's other work interrupted counts only if it did so in every run). The blocks over
+// half the budget are counted in the first run alone.
 struct AfterChange
 {
     double worstUs = -1.0; // negative when the instance could not be set up
@@ -933,7 +935,7 @@ AfterChange MeasureAfterChange(List list, int32_t block)
         at = (at + block) % (Samples - block);
     };
     const int32_t blocks = After / block;
-    std::vector<double> shortest(blocks, 1e30);
+    double least = 1e30;
     const double budget = block / double(Rate);
     for (int32_t repetition = 0; repetition < Repetitions; ++repetition)
     {
@@ -944,6 +946,7 @@ AfterChange MeasureAfterChange(List list, int32_t block)
         if (!ConfigureOurs(effect, Mode, list))
             break;
         const double start = WallSeconds();
+        double worst = 0.0;
         for (int32_t b = 0; b < blocks; ++b)
         {
             const double due = start + b * budget;
@@ -956,13 +959,14 @@ AfterChange MeasureAfterChange(List list, int32_t block)
             const double begin = WallSeconds();
             run();
             const double seconds = WallSeconds() - begin;
-            shortest[b] = std::min(shortest[b], seconds * 1e6);
+            worst = std::max(worst, seconds * 1e6);
             if (repetition == 0 && seconds > 0.5 * budget)
                 ++result.overHalf;
         }
         benchmark::DoNotOptimize(left.data());
+        least = std::min(least, worst);
         if (repetition == Repetitions - 1)
-            result.worstUs = *std::max_element(shortest.begin(), shortest.end());
+            result.worstUs = least;
     }
     Close(effect);
     return result;
