@@ -11,7 +11,8 @@
 // start-up runs give the resident memory and the time to create, open and resume, over 8 instances
 // of each; the last run prints the table and the ratios. The goal runs measure the
 // Linear-phase mode beside LSP's FIR mode at the rates and blocks hosts use, its worst blocks
-// with harmonics and under automation, and each mode's memory after a second of audio; the
+// with harmonics (long after the list was set, and in the second after it is set) and under
+// automation, and each mode's memory after a second of audio; the
 // very last prints each goal, met or not, with the machine's load.
 //
 // VELLUMBRA_BENCH_LSP names another LSP library; without one the LSP runs say they are
@@ -897,8 +898,82 @@ void BM_Margin(benchmark::State& state, float rate, int32_t block)
     AddGoal(what, median, 1.3, true);
 }
 
+// The blocks from a change of the list: the instance runs the 8 bands for a frame, then the
+// list is set and every block is timed over the frames that start within a second of it, as
+// one run. Measure's worst block never sees them: its repetitions come long after the warm-up,
+// and it runs faster than real time, while the tables of a list are made apart on wall time.
+// So these blocks are each started no earlier than a host would start them (the waits are not
+// timed). Each repetition is a run from a change of its own at the same place in the frames;
+// the tables come on the wall clock, so the blocks that take up their work fall elsewhere in
+// each run, and the figure is a run's worst block, in the run where it was least (a block the
+// machine's other work interrupted counts only if it did so in every run). The blocks over
+// half the budget are counted in the first run alone.
+struct AfterChange
+{
+    double worstUs = -1.0; // negative when the instance could not be set up
+    int32_t overHalf = 0;
+};
+
+AfterChange MeasureAfterChange(List list, int32_t block)
+{
+    constexpr int32_t Mode = 1;
+    // Whole frames, so that every change meets the frames at the same place.
+    constexpr int32_t Before = 16384;
+    constexpr int32_t After = 3 * 16384;
+    AfterChange result;
+    AEffect* effect = Open(Ours(), block);
+    if (effect == nullptr)
+        return result;
+    std::vector<float> left(block), right(block);
+    int32_t at = 0;
+    auto run = [&]
+    {
+        float* in[2] = {const_cast<float*>(Noise(0).data()) + at,
+                        const_cast<float*>(Noise(1).data()) + at};
+        float* out[2] = {left.data(), right.data()};
+        effect->processReplacing(effect, in, out, block);
+        at = (at + block) % (Samples - block);
+    };
+    const int32_t blocks = After / block;
+    double least = 1e30;
+    const double budget = block / double(Rate);
+    for (int32_t repetition = 0; repetition < Repetitions; ++repetition)
+    {
+        if (!ConfigureOurs(effect, Mode, List::Bands))
+            break;
+        for (int32_t b = 0; b < Before / block; ++b)
+            run();
+        if (!ConfigureOurs(effect, Mode, list))
+            break;
+        const double start = WallSeconds();
+        double worst = 0.0;
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            const double due = start + b * budget;
+            if (WallSeconds() < due)
+            {
+                const timespec until{static_cast<time_t>(due),
+                                     static_cast<long>((due - std::floor(due)) * 1e9)};
+                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+            }
+            const double begin = WallSeconds();
+            run();
+            const double seconds = WallSeconds() - begin;
+            worst = std::max(worst, seconds * 1e6);
+            if (repetition == 0 && seconds > 0.5 * budget)
+                ++result.overHalf;
+        }
+        benchmark::DoNotOptimize(left.data());
+        least = std::min(least, worst);
+        if (repetition == Repetitions - 1)
+            result.worstUs = least;
+    }
+    Close(effect);
+    return result;
+}
+
 // The worst block of the Linear-phase mode with a list of harmonics, as a share of the block's
-// budget at 48 kHz.
+// budget at 48 kHz: long after the list was set, and over the seconds after it is set.
 void BM_Dropout(benchmark::State& state, List list, int32_t block)
 {
     constexpr int32_t Mode = 1;
@@ -906,12 +981,23 @@ void BM_Dropout(benchmark::State& state, List list, int32_t block)
     const std::string name = RunName("Ours", Mode, list, block);
     if (s_figures.count(name) == 0)
         return;
-    const double share = s_figures[name].worstUs * 1e-6 / (block / double(Rate));
+    const AfterChange change = MeasureAfterChange(list, block);
+    if (change.worstUs < 0.0)
+    {
+        state.SkipWithError("the plug-in library could not be loaded or set up");
+        return;
+    }
+    const double budget = block / double(Rate);
+    const double share = s_figures[name].worstUs * 1e-6 / budget;
+    const double changeShare = change.worstUs * 1e-6 / budget;
     state.counters["worst_share"] = share;
-    AddGoal(std::string("2 worst block over budget, ") +
-                (list == List::Stress ? "stress list" : "16 harmonics") + ", block " +
-                std::to_string(block),
-            share, block <= 64 ? 0.5 : 0.25, false);
+    state.counters["change_worst_share"] = changeShare;
+    state.counters["change_over_half"] = change.overHalf;
+    const std::string what = std::string(list == List::Stress ? "stress list" : "16 harmonics") +
+                             ", block " + std::to_string(block);
+    const double bound = block <= 64 ? 0.5 : 0.25;
+    AddGoal("2 worst block over budget, " + what, share, bound, false);
+    AddGoal("2 worst block over budget after a change, " + what, changeShare, bound, false);
 }
 
 // The first parameter whose name holds the text.
