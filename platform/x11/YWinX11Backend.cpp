@@ -224,14 +224,47 @@ struct X11Backend::State
                         static_cast<const unsigned char*>(latin1.GetData()), latin1.GetSize());
     }
 
+    // WM_TRANSIENT_FOR names the top-level window the owner sits in (the host's, for an
+    // editor inside a host's window): a window manager minimises and stacks only top-level
+    // windows together.
     void SetOwner(const NativeWindow& native)
     {
-        const WindowHandle owner = native.state.owner;
-        const ::Window xowner = owner ? XParentOf(owner) : connection->root;
-        if (!owner || xowner == connection->root)
+        const WindowHandle owner =
+            native.state.owner ? native.state.owner : native.state.transientFor;
+        const ::Window xowner = owner ? ManagedTopLevelOf(XParentOf(owner)) : 0;
+        if (xowner == 0 || xowner == connection->root)
             XDeleteProperty(X(), native.xid, XA_WM_TRANSIENT_FOR);
         else
             XSetTransientForHint(X(), native.xid, xowner);
+    }
+
+    // The top-level window the window sits in as a window manager knows it: the highest of
+    // its ancestors that the manager manages (WM_STATE: under a reparenting manager the root's
+    // child is the manager's frame), else the root's child; 0 when a window on the way is gone.
+    ::Window ManagedTopLevelOf(::Window window)
+    {
+        X11ErrorTrap trap(X());
+        ::Window managed = 0;
+        for (int depth = 0; depth < 64 && window != 0; ++depth)
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(X(), window, connection->atoms.wmState, 0, 0, False,
+                                   connection->atoms.wmState, &type, &format, &count, &after,
+                                   &data) == Success &&
+                type == connection->atoms.wmState)
+                managed = window;
+            if (data != nullptr)
+                XFree(data);
+            const ::Window parent = ParentOf(window);
+            if (parent == connection->root)
+                return managed != 0 ? managed : window;
+            window = parent;
+        }
+        return 0;
     }
 
     // Topmost and tool windows: the window manager's stacking and task-bar states. Before
@@ -299,6 +332,9 @@ struct X11Backend::State
             return;
         }
         native.iconic = false;
+        // The owner may have moved to another host's window since the hint was set.
+        if (!native.state.parent)
+            SetOwner(native);
         XMapRaised(X(), native.xid);
     }
 
@@ -431,19 +467,26 @@ struct X11Backend::State
     {
         for (int depth = 0; depth < 64 && window != 0; ++depth)
         {
-            ::Window rootReturn = 0;
-            ::Window parent = 0;
-            ::Window* children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(X(), window, &rootReturn, &parent, &children, &count))
-                return 0;
-            if (children != nullptr)
-                XFree(children);
-            if (parent == rootReturn)
+            const ::Window parent = ParentOf(window);
+            if (parent == connection->root)
                 return window;
             window = parent;
         }
         return 0;
+    }
+
+    // The window's parent (the root for a top-level window), or 0 when the window is gone.
+    ::Window ParentOf(::Window window)
+    {
+        ::Window rootReturn = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(X(), window, &rootReturn, &parent, &children, &count))
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        return parent;
     }
 
     NativeWindow* FindOwn(::Window xid, WindowHandle& handle)
