@@ -16,6 +16,9 @@ struct NativeWindowState
 {
     WindowHandle parent; // a host window (own or foreign), or null for a top-level window
     WindowHandle owner;  // the window this one stays above, or null
+    // The window a window manager keeps a top-level window with (minimised with it), when it
+    // has no owner of the platform's; or null.
+    WindowHandle transientFor;
     Rect rectangle;      // in the parent's client coordinates; screen coordinates without parent
     bool visible = false;
     bool iconic = false;

@@ -267,8 +267,12 @@ bool Platform::DestroyWindow(WindowHandle window)
         if (m_state->lastClick.window == member)
             m_state->lastClick.valid = false;
         for (auto& [id, other] : m_state->windows)
+        {
             if (other->owner == member)
                 other->owner = WindowHandle();
+            if (other->transientFor == member)
+                other->transientFor = WindowHandle();
+        }
         std::erase(m_state->stacking, member.id);
         m_state->windows.erase(member.id);
     }
@@ -483,6 +487,20 @@ bool Platform::SetOwner(WindowHandle window, WindowHandle owner)
 WindowHandle Platform::GetOwner(WindowHandle window) const
 {
     return Read(window, true, WindowHandle(), [](const Window& found) { return found.owner; });
+}
+
+bool Platform::SetTransientFor(WindowHandle window, WindowHandle other)
+{
+    Locked locked(m_state->lock);
+    Window* found = FindOwn(window);
+    if (found == nullptr || found->destroying || other == window ||
+        (other && Find(other) == nullptr))
+        return false;
+    if (found->transientFor == other)
+        return true;
+    found->transientFor = other;
+    m_backend->UpdateNativeWindow(window, Describe(*found), ChangeOwner);
+    return true;
 }
 
 // --- Visibility ---
@@ -828,6 +846,7 @@ NativeWindowState Platform::Describe(const Window& window) const
     NativeWindowState state;
     state.parent = window.parent;
     state.owner = window.owner;
+    state.transientFor = window.transientFor;
     state.rectangle = Rect::FromSize(window.position.x, window.position.y, window.width,
                                      window.height);
     state.visible = window.visible;

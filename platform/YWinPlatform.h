@@ -86,6 +86,9 @@ public:
     // The owner: the window is destroyed with it. Fails for a cycle of owners.
     bool SetOwner(WindowHandle window, WindowHandle owner);
     WindowHandle GetOwner(WindowHandle window) const;
+    // The window a window manager keeps the top-level window with, minimised and stacked
+    // with it, without an owner's bond (the window is not destroyed with it); null for none.
+    bool SetTransientFor(WindowHandle window, WindowHandle other);
 
     // SW_HIDE, SW_SHOWNORMAL, SW_SHOW, SW_MINIMIZE, SW_RESTORE; answers whether the window
     // was visible. Showing a top-level window activates it (foreground and focus), showing

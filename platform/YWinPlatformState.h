@@ -38,6 +38,7 @@ struct Platform::Window
     intptr_t userData = 0;
     WindowHandle parent;
     WindowHandle owner;
+    WindowHandle transientFor;
     YPoint position; // in the parent's client coordinates
     int32_t width = 0;
     int32_t height = 0;

@@ -410,6 +410,9 @@ void YShellEditorFrame::OnRefreshPosted(const YOnNotifyParams&)
 void YShellEditorFrame::EditorClosed()
 {
     YCancelAside(&m_editor);
+    // Nobody could follow it or cancel it while the editor is closed; the user cancelled
+    // nothing, so nothing is reported.
+    EndMeasurement();
     // A popup menu ends with the editor; dialogs hide with it and come back when it opens.
     for (YMenu* menu : {m_companion->GetMainMenu(), m_companion->GetChannelModeMenu()})
         if (menu != nullptr && menu->GetMenuWindow()->IsWindowShown())

@@ -76,6 +76,10 @@ public:
     void ComputeOptimalOutputGain();
     // Every preset of the plug-in's file measured and corrected in turn.
     void ProcessPresets();
+    // Ends the running measurement or preset batch unreported, as the editor closes: its
+    // progress window goes with what its steps hold, so "Set" applies nothing and leaves the
+    // automatic gain as it was (presets the batch corrected stay so). Nothing without one.
+    void EndMeasurement();
 
     // YShellEditorHooks
     void RefreshSlotSelector() override;

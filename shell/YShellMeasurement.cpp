@@ -270,6 +270,12 @@ void YShellEditorFrame::ComputeOptimalOutputGain()
              });
 }
 
+void YShellEditorFrame::EndMeasurement()
+{
+    // The window goes with what its steps hold; done does not run.
+    m_editor.GetAttachments().Remove(StepWindowTag);
+}
+
 void YShellEditorFrame::ProcessPresets()
 {
     YKorvantaAudioEffectPlugin& shell = m_shell;

@@ -587,6 +587,23 @@ void YDeleteBandWindow(YEqualizerEditorBands& bands)
     bands.bandWindow = nullptr;
 }
 
+namespace
+{
+// A control of the editor's window, which owns every band window however it was opened: the
+// curve, else the band list.
+YControl* EditorControlOf(const YEqualizerEditorBands& bands)
+{
+    if (auto* curve = dynamic_cast<YControl*>(bands.model->curveControl))
+        return curve;
+    for (YControl* control : bands.panelControl)
+    {
+        if (control != nullptr)
+            return control;
+    }
+    return nullptr;
+}
+} // namespace
+
 YEqualizerBandWindow* YOpenBandWindow(YEqualizerEditorBands& bands, int32_t index,
                                       bool showOverCurve)
 {
@@ -597,12 +614,16 @@ YEqualizerBandWindow* YOpenBandWindow(YEqualizerEditorBands& bands, int32_t inde
     bands.ownedBandWindow.reset(new YEqualizerBandWindow(bands, index));
     YEqualizerBandWindow* window = bands.ownedBandWindow.get();
     bands.bandWindow = window;
+    YControl* editor = EditorControlOf(bands);
     if (showOverCurve)
     {
-        window->ShowModeless(dynamic_cast<YControl*>(bands.model->curveControl));
+        window->ShowModeless(editor);
     }
     else
     {
+        // Owned all the same: it hides with the editor, and nothing in it reaches the host
+        // while the editor is closed.
+        window->SetOwner(editor);
         window->ShowWindow();
         window->ActivateWindow();
     }

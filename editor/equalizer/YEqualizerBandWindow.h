@@ -127,9 +127,9 @@ private:
 
 // Opens the window of band index (0 to 7; another index opens nothing and answers null):
 // the window the editor's band state owns goes first, the new one becomes both its owned
-// and its current window, and closing it forgets it as the current one. Shown over the
-// curve as a modeless dialog owned by the curve control's window, else as a window of its
-// own brought to the front.
+// and its current window, and closing it forgets it as the current one. The editor's window
+// owns it either way, so that it hides with the editor: shown over the curve as a modeless
+// dialog, else as a window brought to the front.
 YEqualizerBandWindow* YOpenBandWindow(YEqualizerEditorBands& bands, int32_t index,
                                       bool showOverCurve);
 // Deletes the band window the editor's band state owns (the editor's contents do so before

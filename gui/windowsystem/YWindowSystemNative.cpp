@@ -366,6 +366,12 @@ bool YWindowSystemNative::Show(YWindow* window)
     if (!IsGuiThread())
         return m_platform->PostMessage(native->handle, ShowMessage, 0, 0);
     YMessageLoopCounter guard(m_loopState, false);
+    // The platform does not own the window for its owner (it would destroy it with it), but a
+    // window manager keeps it with the owner: minimised with the host an editor sits in.
+    YWindow* owner = window->GetOwner();
+    m_platform->SetTransientFor(native->handle, owner != nullptr && owner->IsNativeWindowCreated()
+                                                    ? GetWindowHandle(owner)
+                                                    : ywin::WindowHandle());
     return m_platform->ShowWindow(native->handle, ywin::SW_SHOWNORMAL);
 }
 

@@ -235,14 +235,47 @@ struct X11Backend::State
                         static_cast<const unsigned char*>(latin1.GetData()), latin1.GetSize());
     }
 
+    // WM_TRANSIENT_FOR names the top-level window the owner sits in (the host's, for an
+    // editor inside a host's window): a window manager minimises and stacks only top-level
+    // windows together.
     void SetOwner(const NativeWindow& native)
     {
-        const WindowHandle owner = native.state.owner;
-        const ::Window xowner = owner ? XParentOf(owner) : connection->root;
-        if (!owner || xowner == connection->root)
+        const WindowHandle owner =
+            native.state.owner ? native.state.owner : native.state.transientFor;
+        const ::Window xowner = owner ? ManagedTopLevelOf(XParentOf(owner)) : 0;
+        if (xowner == 0 || xowner == connection->root)
             XDeleteProperty(X(), native.xid, XA_WM_TRANSIENT_FOR);
         else
             XSetTransientForHint(X(), native.xid, xowner);
+    }
+
+    // The top-level window the window sits in as a window manager knows it: the highest of
+    // its ancestors that the manager manages (WM_STATE: under a reparenting manager the root's
+    // child is the manager's frame), else the root's child; 0 when a window on the way is gone.
+    ::Window ManagedTopLevelOf(::Window window)
+    {
+        X11ErrorTrap trap(X());
+        ::Window managed = 0;
+        for (int depth = 0; depth < 64 && window != 0; ++depth)
+        {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(X(), window, connection->atoms.wmState, 0, 0, False,
+                                   connection->atoms.wmState, &type, &format, &count, &after,
+                                   &data) == Success &&
+                type == connection->atoms.wmState)
+                managed = window;
+            if (data != nullptr)
+                XFree(data);
+            const ::Window parent = ParentOf(window);
+            if (parent == connection->root)
+                return managed != 0 ? managed : window;
+            window = parent;
+        }
+        return 0;
     }
 
     // Topmost and tool windows: the window manager's stacking and task-bar states. Before
@@ -310,6 +343,9 @@ struct X11Backend::State
             return;
         }
         native.iconic = false;
+        // The owner may have moved to another host's window since the hint was set.
+        if (!native.state.parent)
+            SetOwner(native);
         XMapRaised(X(), native.xid);
     }
 
@@ -443,23 +479,16 @@ struct X11Backend::State
     {
         for (int depth = 0; depth < 64 && window != 0; ++depth)
         {
-            ::Window rootReturn = 0;
-            ::Window parent = 0;
-            ::Window* children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(X(), window, &rootReturn, &parent, &children, &count))
-                return 0;
-            if (children != nullptr)
-                XFree(children);
-            if (parent == rootReturn)
+            const ::Window parent = ParentOf(window);
+            if (parent == connection->root)
                 return window;
             window = parent;
         }
         return 0;
     }
 
-    // The parent of a window, 0 at the root or for a window that is gone; inside an error
-    // trap.
+    // The window's parent (the root for a top-level window), or 0 when the window is gone;
+    // inside an error trap.
     ::Window ParentOf(::Window window)
     {
         ::Window rootReturn = 0;
@@ -470,7 +499,7 @@ struct X11Backend::State
             return 0;
         if (children != nullptr)
             XFree(children);
-        return parent == rootReturn ? 0 : parent;
+        return parent;
     }
 
     // Our window and every window above it mapped, as we last heard.
@@ -517,8 +546,8 @@ struct X11Backend::State
             // A window left behind may be gone already (a window manager's frame destroyed
             // once the host's window is out of it): that fails alone.
             X11ErrorTrap trap(X());
-            for (::Window walk = ParentOf(host.xid); walk != 0 && above.size() < 64;
-                 walk = ParentOf(walk))
+            for (::Window walk = ParentOf(host.xid);
+                 walk != 0 && walk != connection->root && above.size() < 64; walk = ParentOf(walk))
                 above.push_back(walk);
             for (::Window window : above)
                 if (byXid.count(window) == 0 && !WatchedByAnother(window, &host) &&

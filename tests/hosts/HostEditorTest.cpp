@@ -1525,9 +1525,6 @@ public:
         const YString text = box->GetInfoStatic()->GetContent()->text;
         return Ascii(text).rfind(start, 0) == 0 ? box : nullptr;
     }
-
-    // How far the headless clock moves before each host call of a loop that moves it.
-    uint32_t clockStep = 0;
 };
 
 // Through either entry, the host's loop turns on while a question the user asked for stands
@@ -1684,10 +1681,11 @@ TEST_F(HostModalTest, Vst2UpdateCheckAgainstASilentServerLeavesTheIdleCallsPromp
 }
 
 // The host closes the editor, or destroys the plug-in, while the main menu, a question or the
-// gain measurement's progress window is open. Closed, nothing of them shows; the menu ends with
-// the editor, and a dialog comes back with it (as a view a host removes and attaches again keeps
-// its dialog) and still ends as its user says, the editor taking input again. Destroyed, they
-// go with the plug-in, cleanly.
+// gain measurement's progress window is open. Closed, nothing of them shows; the menu and the
+// measurement end with the editor (the measurement unreported: its user cancelled nothing), and
+// a question comes back with it (as a view a host removes and attaches again keeps its dialog)
+// and still ends as its user says, the editor taking input again. Destroyed, they go with the
+// plug-in, cleanly.
 TEST_F(HostModalTest, Vst2ClosingOrDestroyingWithAMenuOrDialogOpenEndsThemCleanly)
 {
     using Shows = std::function<bool(YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor&)>;
@@ -1729,27 +1727,19 @@ TEST_F(HostModalTest, Vst2ClosingOrDestroyingWithAMenuOrDialogOpenEndsThemCleanl
          { YShellEditorFrame::Of(shell)->ComputeOptimalOutputGain(); },
          [](YKorvantaAudioEffectPlugin&, YAudioPlugin::YEditor& window)
          { return ShownProgressOver(window) != nullptr; },
-         // Its steps go on with the clock.
-         [](HostModalTest& test, YAudioPlugin::YEditor&)
-         { test.clockStep = YShellEditorFrame::StepInterval; }},
+         nullptr},
     };
     for (const auto& c : cases)
     {
         for (const bool destroy : {false, true})
         {
             SCOPED_TRACE(std::string(c.name) + (destroy ? ", plug-in destroyed" : ", editor closed"));
-            clockStep = 0;
             std::optional<Vst2Rig> rig(std::in_place);
             ASSERT_EQ(rig->Dispatch(effEditOpen, 0, 0, AsParent(HostWindowId)), 1);
             auto* shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(&rig->Plugin());
             ASSERT_NE(shell, nullptr);
-            HostLoop loop(
-                [&]
-                {
-                    backend->Advance(clockStep);
-                    rig->Dispatch(effEditIdle);
-                },
-                CancelModalsOver([&rig] { return rig->Window(); }));
+            HostLoop loop([&] { rig->Dispatch(effEditIdle); },
+                          CancelModalsOver([&rig] { return rig->Window(); }));
             loop.Watched([&] { c.open(*this, *shell, *rig->Window()); });
             ASSERT_TRUE(loop.Until([&] { return c.shows(*shell, *rig->Window()); }));
             if (destroy)
@@ -1766,20 +1756,11 @@ TEST_F(HostModalTest, Vst2ClosingOrDestroyingWithAMenuOrDialogOpenEndsThemCleanl
             for (int i = 0; i < 20; ++i)
                 loop.Turn();
             EXPECT_EQ(c.shows(*shell, *rig->Window()), c.end != nullptr)
-                << (c.end != nullptr ? "the dialog is back" : "the menu ended with the editor");
+                << (c.end != nullptr ? "the dialog is back" : "it ended with the editor");
             if (c.end != nullptr)
             {
                 c.end(*this, *rig->Window());
                 EXPECT_TRUE(loop.Until([&] { return !c.shows(*shell, *rig->Window()); }));
-                // What its end shows (the measurement's result) is answered too.
-                loop.Until(
-                    [&]
-                    {
-                        if (auto* box = dynamic_cast<YMessageDialogWindow*>(
-                                FindShownModal(rig->Window())))
-                            box->Close(1);
-                        return FindShownModal(rig->Window()) == nullptr;
-                    });
             }
             EXPECT_TRUE(rig->Window()->Flags().Enabled()) << "the editor takes input again";
             EXPECT_EQ(FindShownModal(rig->Window()), nullptr);

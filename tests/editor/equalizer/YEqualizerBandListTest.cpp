@@ -59,7 +59,13 @@ protected:
         panel = new YPanel(&window, YString::FromLiteral("editors"));
         window.SetClientControl(panel);
     }
-    ~YEqualizerBandListTest() override { window.SetStyle(&style); }
+    ~YEqualizerBandListTest() override
+    {
+        // The band window the list opened is the window's, in its style: it goes first, as
+        // the editor's contents delete it before the editor goes.
+        YDeleteBandWindow(bands);
+        window.SetStyle(&style);
+    }
 
     // The list in the window, shown.
     YEqualizerBandList& Open()
@@ -380,9 +386,9 @@ TEST_F(YEqualizerBandListTest, ARightClickOnTheOnOffButtonOrAClickOnTheTypeOpens
         }
         ASSERT_NE(bands.bandWindow, nullptr);
         EXPECT_EQ(Ascii(bands.bandWindow->GetCaption()), c.caption);
-        // A window of its own, not one the list's window owns.
+        // Owned by the list's window, so that it goes with it.
         EXPECT_TRUE(bands.bandWindow->IsWindowShown());
-        EXPECT_EQ(bands.bandWindow->GetOwner(), nullptr);
+        EXPECT_EQ(bands.bandWindow->GetOwner(), &window);
     }
     // Opening another band's window from the list replaces the open one.
     ClickAt(Centre(*Named("type3")));

@@ -2,6 +2,9 @@
 // the editor inside the screen's work area and moves as its caption is dragged through XTest,
 // with no window manager (the window moves itself) and under openbox when it is installed (the
 // window manager moves it). Pictures own-windows-*.png in the GUI artefacts.
+// Each is owned by the editor, goes when the host closes the editor, and is transient for the
+// host's top-level window, so that a window manager minimises it with the host; work the close
+// ends tells the user nothing. Pictures closed-editor-*.png.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -22,7 +26,10 @@
 #include "editor/equalizer/YEqualizerEditorContents.h"
 #include "editor/plugin/YAudioPluginEditor.h"
 #include "foundation/YContent.h"
+#include "gui/controls/YButton.h"
+#include "gui/controls/YMessageDialogWindow.h"
 #include "gui/controls/YWindow.h"
+#include "gui/dialogs/YProgressWindow.h"
 #include "gui/graphs/YGraphEditor.h"
 #include "gui/help/YViewerWindow.h"
 #include "gui/images/YBitmap.h"
@@ -41,6 +48,7 @@
 #include "tests/hosts/x11/X11HostHarness.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace
@@ -149,15 +157,16 @@ bool Covers(const YRectangle& a, const YRectangle& b)
     return a.left <= b.left && a.top <= b.top && a.right >= b.right && a.bottom >= b.bottom;
 }
 
-// The first control of the type at or below the control, or null.
-template <typename T> T* Within(YControl* control)
+// The first control of the type and name (any name for null) at or below the control, or null.
+template <typename T> T* Within(YControl* control, const char* name = nullptr)
 {
-    if (auto* found = dynamic_cast<T*>(control))
+    auto* found = dynamic_cast<T*>(control);
+    if (found != nullptr && (name == nullptr || control->GetName() == YString::FromLiteral(name)))
         return found;
     for (YControl* child : control->GetChildren())
     {
-        if (T* found = Within<T>(child))
-            return found;
+        if (T* inside = Within<T>(child, name))
+            return inside;
     }
     return nullptr;
 }
@@ -306,6 +315,286 @@ TEST_F(OwnWindows, OpenByTheEditorAndMoveByTheirCaptionUnderAWindowManager)
     if (!manager.Running())
         GTEST_SKIP() << "openbox is not installed";
     ExpectWindowsMoveByTheirCaption(true, "own-windows-moved-managed.png");
+}
+
+bool Viewable(Display* display, ::Window window)
+{
+    XWindowAttributes attributes{};
+    return window != 0 && XGetWindowAttributes(display, window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+// The window a window manager keeps the window with (WM_TRANSIENT_FOR), 0 for none.
+::Window TransientFor(Display* display, ::Window window)
+{
+    ::Window owner = 0;
+    return XGetTransientForHint(display, window, &owner) ? owner : 0;
+}
+
+// The windows of the plug-in's own editor, closed and opened again by the host as a user would
+// meet them: what the editor opens goes with it, and is transient for the host's top-level window.
+class ClosedEditor : public X11HostTest
+{
+protected:
+    // The plug-in goes while the host's window and the test's connection are still there.
+    void TearDown() override
+    {
+        plugin.reset();
+        X11HostTest::TearDown();
+    }
+    // Opens the editor in the X window (the host's when 0) and waits until it shows.
+    void Open(::Window parent = 0)
+    {
+        plugin.emplace(&TestVstHost::Callback);
+        ASSERT_NE(plugin->effect, nullptr);
+        shell = dynamic_cast<YKorvantaAudioEffectPlugin*>(&plugin->adapter->GetPlugin());
+        ASSERT_NE(shell, nullptr);
+        turn = IdleOf(*plugin);
+        Reopen(parent);
+        ASSERT_NE(editor, nullptr);
+    }
+    void Reopen(::Window parent = 0)
+    {
+        void* into = parent != 0 ? reinterpret_cast<void*>(static_cast<uintptr_t>(parent))
+                                 : HostWindow();
+        ASSERT_EQ(plugin->Dispatch(Vst2::effEditOpen, 0, into), 1);
+        editor = YHostEditorWindow(plugin->adapter->GetPlugin());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(Until(turn, [&] { return Viewable(other, XidOf(*editor)); }, 20000))
+            << "the editor shows";
+        YBitmap picture;
+        EXPECT_TRUE(Until(turn, [&] { return Picture(picture) > 8; }, 20000))
+            << "the editor painted more than a background";
+    }
+    void Close()
+    {
+        plugin->Dispatch(Vst2::effEditClose);
+        for (int i = 0; i < 10; ++i)
+            turn();
+    }
+
+    // The point of the screen at the control's middle.
+    YPoint OnScreen(YControl& control)
+    {
+        const YPoint at = control.GetPositionInWindow();
+        const YSize size = control.GetCurrentSize();
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(other, XidOf(*control.GetRoot()), root, at.x + size.width / 2,
+                              at.y + size.height / 2, &x, &y, &child);
+        return YPoint{x, y};
+    }
+    void ClickOnScreen(YPoint at)
+    {
+        XTestFakeMotionEvent(other, DefaultScreen(other), at.x, at.y, CurrentTime);
+        XTestFakeButtonEvent(other, 1, True, CurrentTime);
+        XTestFakeButtonEvent(other, 1, False, CurrentTime);
+        XSync(other, False);
+        for (int i = 0; i < 3; ++i)
+            turn();
+    }
+    // Waits until the window is on the screen: the editor owns it, and it is transient for the
+    // host's top-level window.
+    void ExpectShownOverTheHost(YControl& window, ::Window topLevel)
+    {
+        const ::Window xid = XidOf(window);
+        ASSERT_TRUE(Until(turn, [&] { return Viewable(other, xid); }, 20000)) << "it shows";
+        EXPECT_EQ(window.GetOwner(), editor) << "the editor owns it";
+        EXPECT_EQ(TransientFor(other, xid), topLevel)
+            << "transient for the host's top-level window, not for the editor ("
+            << XidOf(*editor) << ")";
+    }
+    void Save(const char* name)
+    {
+        YBitmap picture;
+        Picture(picture, root);
+        WriteArtefact(picture, name);
+    }
+
+    TestVstHost recorder;
+    std::optional<InProcessVst2> plugin;
+    YKorvantaAudioEffectPlugin* shell = nullptr;
+    YAudioPlugin::YEditor* editor = nullptr;
+    std::function<void()> turn;
+};
+
+// A band window opened from the band list (the "Bands" panel expanded, a band's type button
+// clicked) takes clicks while the editor shows, and goes with the editor when the host closes
+// it: a click where it was changes no band and sends the host nothing. It comes back with the
+// editor, as the one opened from the curve does (pictures closed-editor-band-*.png).
+TEST_F(ClosedEditor, ABandWindowOpenedFromTheBandListGoesWithTheEditor)
+{
+    Open();
+    YControl* panel = Within<YControl>(editor, "editors");
+    ASSERT_NE(panel, nullptr);
+    auto* collapse = Within<YButton>(panel, "Collapse");
+    ASSERT_NE(collapse, nullptr);
+    ClickOnScreen(OnScreen(*collapse));
+    ASSERT_TRUE(Until(turn, [&] { return !panel->IsCollapsed(); })) << "the click expands";
+    // The host gives its window the size the editor asked for.
+    const YSize grown = editor->GetCurrentSize();
+    XResizeWindow(other, host, static_cast<unsigned>(grown.width),
+                  static_cast<unsigned>(grown.height));
+    XSync(other, False);
+    for (int i = 0; i < 10; ++i)
+        turn();
+    YEqualizerEditorBands& bands =
+        YEqualizerEditorContents::Of(Within<YGraphEditor>(editor))->bands;
+    auto* type = Within<YButton>(panel, "type5");
+    ASSERT_NE(type, nullptr);
+    ClickOnScreen(OnScreen(*type));
+    ASSERT_TRUE(Until(turn, [&] { return bands.bandWindow != nullptr; })) << "the click opens it";
+    YEqualizerBandWindow& window = *bands.bandWindow;
+    ASSERT_EQ(window.GetBandIndex(), 4);
+    ExpectShownOverTheHost(window, host);
+    for (int i = 0; i < 10; ++i)
+        turn();
+    YEqualizerBase::BandPoint& band = window.GetBand();
+    const auto typeClicked = [&](int32_t wanted)
+    {
+        recorder.Forget();
+        ClickOnScreen(OnScreen(*window.GetTypeButton(wanted)));
+        for (int i = 0; i < 10; ++i)
+            turn();
+    };
+    const int32_t first = band.type == FilterType::Peak ? FilterType::Notch : FilterType::Peak;
+    typeClicked(first);
+    EXPECT_EQ(band.type, first) << "the band window takes clicks while the editor shows";
+    EXPECT_FALSE(recorder.Calls(Vst2::audioMasterAutomate).empty()) << "the host hears it";
+    Save("closed-editor-band-open.png");
+
+    Close();
+    EXPECT_TRUE(Until(turn, [&] { return !Viewable(other, XidOf(window)); }, 3000))
+        << "the band window goes with the editor";
+    EXPECT_FALSE(window.IsWindowShown());
+    const int32_t second = first == FilterType::Peak ? FilterType::Notch : FilterType::Peak;
+    typeClicked(second);
+    EXPECT_EQ(band.type, first) << "a click where it was changes nothing";
+    EXPECT_TRUE(recorder.Calls(Vst2::audioMasterAutomate).empty()) << "the host hears nothing";
+    Save("closed-editor-band-closed.png");
+
+    Reopen();
+    EXPECT_TRUE(Until(turn, [&] { return Viewable(other, XidOf(window)); }, 20000))
+        << "it comes back with the editor";
+}
+
+// "Set" measures the output gain in a progress window over the editor; the host closing the
+// editor meanwhile ends the measurement with it, and no box tells the user of a cancel they did
+// not make, neither while the editor is closed nor once it is open again (picture
+// closed-editor-set.png).
+TEST_F(ClosedEditor, ClosingTheEditorWhileSetMeasuresShowsNoBox)
+{
+    Open();
+    YControl* set = Within<YControl>(editor, "SetAGC");
+    ASSERT_NE(set, nullptr);
+    const auto progress = [&]() -> YProgressWindow*
+    {
+        for (YWindow* owned : editor->GetOwnedWindows())
+        {
+            if (auto* found = dynamic_cast<YProgressWindow*>(owned))
+                return found;
+        }
+        return nullptr;
+    };
+    ClickOnScreen(OnScreen(*set));
+    ASSERT_TRUE(Until(turn, [&] { return progress() != nullptr; })) << "the click measures";
+    ExpectShownOverTheHost(*progress(), host);
+    EXPECT_TRUE(shell->automaticGain) << "measuring";
+    Save("closed-editor-set.png");
+
+    Close();
+    EXPECT_EQ(progress(), nullptr) << "the measurement ended with the editor";
+    EXPECT_FALSE(shell->automaticGain) << "the automatic gain is as before";
+    const auto box = [&]() -> YMessageDialogWindow*
+    {
+        for (YWindow* owned : editor->GetOwnedWindows())
+        {
+            if (auto* found = dynamic_cast<YMessageDialogWindow*>(owned))
+                return found;
+        }
+        return nullptr;
+    };
+    // Longer than the whole measurement would take.
+    const auto seconds = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    Until(turn,
+          [&] { return box() != nullptr || std::chrono::steady_clock::now() >= seconds; });
+    EXPECT_EQ(box(), nullptr) << "no box over the closed editor";
+    for (YWindow* owned : editor->GetOwnedWindows())
+        EXPECT_FALSE(Viewable(other, XidOf(*owned))) << "nothing of the editor shows";
+
+    Reopen();
+    for (int i = 0; i < 20; ++i)
+        turn();
+    EXPECT_EQ(box(), nullptr) << "no box once the editor is back";
+}
+
+// Every window the editor opens names the host's top-level window as the one it is transient
+// for, however deep in it the editor sits, so that a window manager keeps them together.
+TEST_F(ClosedEditor, TheEditorsWindowsAreTransientForTheHostsTopLevelWindow)
+{
+    const ::Window inner = XCreateSimpleWindow(other, host, 0, 0, 900, 760, 0, 0, 0x202020);
+    const ::Window innermost = XCreateSimpleWindow(other, inner, 0, 0, 900, 760, 0, 0, 0x303030);
+    XMapWindow(other, innermost);
+    XMapWindow(other, inner);
+    XSync(other, False);
+    Open(innermost);
+    for (const OwnWindow& kind : OwnWindowKinds)
+    {
+        SCOPED_TRACE(kind.name);
+        YControl* window = kind.open(*shell, *editor);
+        ASSERT_NE(window, nullptr);
+        ExpectShownOverTheHost(*window, host);
+        kind.close(window, *editor);
+        for (int i = 0; i < 5; ++i)
+            turn();
+    }
+    bool closed = false;
+    YMessageDialogWindow::ShowMessage(YContent::FromText(YString("A message."), 24), editor,
+                                      YString(), [&] { closed = true; });
+    YMessageDialogWindow* box = nullptr;
+    for (YWindow* owned : editor->GetOwnedWindows())
+        box = box != nullptr ? box : dynamic_cast<YMessageDialogWindow*>(owned);
+    ASSERT_NE(box, nullptr);
+    {
+        SCOPED_TRACE("message box");
+        ExpectShownOverTheHost(*box, host);
+    }
+    Save("closed-editor-transient.png");
+    box->Close(1);
+    EXPECT_TRUE(Until(turn, [&] { return closed; }));
+}
+
+// Under a window manager the top-level window is the host's own (not the manager's frame around
+// it), and minimising the host takes the editor's windows with it.
+TEST_F(ClosedEditor, TheEditorsWindowsAreMinimisedWithTheHostUnderAWindowManager)
+{
+    WindowManager manager(other);
+    if (!manager.Running())
+        GTEST_SKIP() << "openbox is not installed";
+    Open();
+    std::vector<YControl*> windows;
+    for (const OwnWindow& kind : OwnWindowKinds)
+    {
+        SCOPED_TRACE(kind.name);
+        YControl* window = kind.open(*shell, *editor);
+        ASSERT_NE(window, nullptr);
+        ExpectShownOverTheHost(*window, host);
+        windows.push_back(window);
+    }
+    Save("closed-editor-managed.png");
+    XIconifyWindow(other, host, DefaultScreen(other));
+    XSync(other, False);
+    for (size_t i = 0; i < windows.size(); ++i)
+    {
+        SCOPED_TRACE(OwnWindowKinds[i].name);
+        const ::Window xid = XidOf(*windows[i]);
+        EXPECT_TRUE(Until(turn, [&] { return !Viewable(other, xid); }, 20000))
+            << "minimised with the host";
+    }
+    Save("closed-editor-minimised.png");
+    for (size_t i = windows.size(); i-- > 0;)
+        OwnWindowKinds[i].close(windows[i], *editor);
 }
 
 } // namespace
