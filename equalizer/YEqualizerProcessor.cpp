@@ -223,6 +223,9 @@ void YEqualizerProcessor::MakeTablesApart()
     for (;;)
     {
         m_tableRequests.wait(seen);
+        // Taken before the stop is looked at: a stop's wake-up that comes after the settling
+        // below is then a request not yet seen, and the next wait returns at once to find it.
+        seen = m_tableRequests.load();
         {
             // Nothing while the bands keep changing: the tables of a list that changes again
             // within a frame would never be used.
@@ -237,7 +240,6 @@ void YEqualizerProcessor::MakeTablesApart()
                     return;
             } while (changes != BandChanges());
         }
-        seen = m_tableRequests.load();
         m_tablesRequested.store(false);
         RebuildFilters(true, &CompleteApart);
     }

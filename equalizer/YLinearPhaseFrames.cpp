@@ -250,9 +250,6 @@ void YLinearPhaseFrames::StartBlock()
     m_position = 0;
     m_arrived = 0;
     m_chunks = 0;
-    m_firstArrived = 0;
-    m_catching = false;
-    m_credit = 0;
     m_frameCount = -1;
     m_frameClean = true;
     m_tailDone = true; // a silent tail
@@ -505,7 +502,7 @@ void YLinearPhaseFrames::Gather(const YEqualizerFilterSet& filters, const float*
 {
     std::copy(input, input + n * m_lanes, Block(m_current) + m_position * m_lanes);
     m_position += n;
-    Arrive(filters, window, m_position, n, spread);
+    Arrive(filters, window, m_position, spread);
     if (m_position == H)
     {
         Complete(filters, window);
@@ -514,97 +511,28 @@ void YLinearPhaseFrames::Gather(const YEqualizerFilterSet& filters, const float*
     }
 }
 
-void YLinearPhaseFrames::StartSpread(const YEqualizerFilterSet& filters, bool spread)
-{
-    // A frame spreads only with the tables of its list, which it uses until it has been handed
-    // out.
-    const int32_t count = filters.linear.count;
-    m_frameClean = spread;
-    LetGo(m_tables);
-    if (spread)
-        m_tables = Use(filters.spreadTables);
-    m_frameCount = count;
-    std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
-    std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * m_lanes, 0.0);
-    m_firstArrived = 0;
-    m_chunks = 0;
-    m_catching = false;
-    m_credit = 0;
-}
-
-void YLinearPhaseFrames::FirstPass(const YEqualizerFilterSet& filters, const float* window,
-                                   int32_t bottom, int32_t top)
-{
-    WindowFirst(window, Block(m_current ^ 1), m_first.data() + bottom * m_lanes, bottom, top);
-    Backwards(m_first.data(), bottom, top, filters.linearTaps, filters.linear.count,
-              m_firstState.data());
-}
-
-void YLinearPhaseFrames::ChunkPass(const YEqualizerFilterSet& filters, const float* window,
-                                   int32_t c)
-{
-    const int32_t states = 2 * filters.linear.count;
-    WindowSecond(window, Block(m_current), m_chunk.data(), c * C, (c + 1) * C);
-    std::fill(m_chunkState.begin(), m_chunkState.begin() + states * m_lanes, 0.0);
-    Backwards(m_chunk.data(), 0, C, filters.linearTaps, filters.linear.count,
-              m_chunkState.data());
-    AddChunkState(m_tables->powers.data(), states, c, m_chunkState.data());
-}
-
-void YLinearPhaseFrames::CatchUpWork(const YEqualizerFilterSet& filters, const float* window,
-                                     int32_t to)
-{
-    // The earlier block's pass first, as far as the tail's has come, then the later block's
-    // chunks in their order, up to the last complete one.
-    while (m_catching)
-    {
-        if (m_firstArrived < m_arrived)
-        {
-            const int32_t piece = std::min(CatchUpPiece, m_arrived - m_firstArrived);
-            if (m_credit < piece)
-                return;
-            FirstPass(filters, window, H - m_firstArrived - piece, H - m_firstArrived);
-            m_firstArrived += piece;
-            m_credit -= piece;
-        }
-        else if ((m_chunks + 1) * C <= to)
-        {
-            if (m_credit < C)
-                return;
-            ChunkPass(filters, window, m_chunks++);
-            m_credit -= C;
-        }
-        else
-        {
-            m_catching = false; // the arrival's own work goes on from here
-            m_credit = 0;
-        }
-    }
-}
-
 void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float* window, int32_t to,
-                                int32_t n, bool spreadAllowed)
+                                bool spreadAllowed)
 {
     const int32_t lanes = m_lanes;
     const int32_t count = filters.linear.count;
-    const bool withTables = spreadAllowed && filters.spreadValid && filters.spreadTables != nullptr;
     if (m_arrived == 0)
     {
-        StartSpread(filters, withTables);
+        // A frame spreads only with the tables of its list from its start on, which it uses
+        // until it has been handed out.
+        m_frameClean = spreadAllowed && filters.spreadValid && filters.spreadTables != nullptr;
+        LetGo(m_tables);
+        if (m_frameClean)
+            m_tables = Use(filters.spreadTables);
+        m_frameCount = count;
+        std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
+        std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * lanes, 0.0);
         std::fill(m_tailState.begin(), m_tailState.begin() + 2 * m_tailCount * lanes, 0.0);
     }
     else if (m_frameClean && (!filters.spreadValid || !SameList(filters)))
     {
-        m_frameClean = false; // the whole pass at the completion, unless tables come
-        m_catching = false;
+        m_frameClean = false; // the whole pass at the completion
         LetGo(m_tables);
-    }
-    // A frame that began without its list's tables, or whose list changed, starts over once its
-    // list has them and catches up with the work it missed.
-    if (!m_frameClean && m_arrived > 0 && withTables)
-    {
-        StartSpread(filters, true);
-        m_catching = true;
     }
     // The work goes in whole chunks, so that the passes' filling and draining and the
     // copies around them come once a chunk, however short the host's blocks. The earlier
@@ -613,7 +541,6 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     // second and the third one chunk each of the earlier block's passes, the last the later
     // block's two chunks, which wait for their samples.
     const bool spread = m_frameClean;
-    const bool first = spread && !m_catching; // else the catch-up runs the first half's pass
     const float* const earlier = Block(m_current ^ 1);
     const float* const later = Block(m_current);
     const int32_t rest = to % (2 * C);
@@ -621,7 +548,7 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     if (reach > m_arrived)
     {
         const bool together =
-            !m_tailDone && first && lanes == 2 && m_tailCount == count &&
+            !m_tailDone && spread && lanes == 2 && m_tailCount == count &&
             std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) == 0;
         // The earlier block from its end down, as far as it goes: the previous frame's second
         // half (the next tail) and this frame's first half.
@@ -629,56 +556,43 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         const int32_t bottom = H - reach;
         if (!m_tailDone)
             WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
+        if (spread)
+            WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
         // The same list over the same samples: both passes side by side in four lanes.
         if (together)
-        {
-            WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
             BackwardsTogether(bottom, top, filters.linearTaps, count);
-        }
         else if (!m_tailDone)
             Backwards(m_tail.data(), bottom, top, m_tailTaps, m_tailCount, m_tailState.data());
-        if (first && !together)
-            FirstPass(filters, window, bottom, top);
-        if (first)
-            m_firstArrived = reach;
+        if (spread && !together)
+            Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
         m_arrived = reach;
     }
     if (!spread)
         return;
-    if (m_catching)
-    {
-        // The arrival's own work and the catch-up's share, for the samples that came.
-        m_credit += (2 + CatchUp) * n;
-        CatchUpWork(filters, window, to);
-        if (m_catching)
-            return;
-    }
     // Each chunk of the later block that is complete, on its own; the state it leaves, carried
-    // down to the boundary of the halves. Stereo chunks go in twos, side by side in four lanes,
-    // from an even chunk on.
+    // down to the boundary of the halves. Stereo chunks go in twos, side by side in four lanes.
     const int32_t states = 2 * count;
-    for (;;)
+    const int32_t step = lanes == 2 ? 2 : 1;
+    for (; (m_chunks + step) * C <= to; m_chunks += step)
     {
         const int32_t c = m_chunks;
-        const int32_t step = lanes == 2 && c % 2 == 0 ? 2 : 1;
-        if ((c + step) * C > to)
-            break;
+        WindowSecond(window, later, m_chunk.data(), c * C, (c + step) * C);
         if (step == 1)
         {
-            ChunkPass(filters, window, m_chunks++);
+            std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
+            Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
+            AddChunkState(m_tables->powers.data(), states, c, m_chunkState.data());
             continue;
         }
-        WindowSecond(window, later, m_chunk.data(), c * C, (c + step) * C);
         // The two chunks' states side by side in the chunk state, each of two lanes.
-        double* const firstState = m_chunkState.data();
-        double* const secondState = firstState + 2 * MaxStates;
-        std::fill(firstState, firstState + 4 * MaxStates, 0.0);
+        double* const first = m_chunkState.data();
+        double* const second = first + 2 * MaxStates;
+        std::fill(first, first + 4 * MaxStates, 0.0);
         YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps, count,
-                             firstState, secondState, BackwardPass, YAudioFilters::DenormalOffset,
+                             first, second, BackwardPass, YAudioFilters::DenormalOffset,
                              m_between.data());
-        AddChunkState(m_tables->powers.data(), states, c, firstState);
-        AddChunkState(m_tables->powers.data(), states, c + 1, secondState);
-        m_chunks += step;
+        AddChunkState(m_tables->powers.data(), states, c, first);
+        AddChunkState(m_tables->powers.data(), states, c + 1, second);
     }
 }
 
@@ -699,8 +613,7 @@ void YLinearPhaseFrames::WholePass(const YEqualizerFilterSet& filters, const flo
 void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const float* window)
 {
     const int32_t count = filters.linear.count;
-    // A frame that has not caught up takes the whole pass.
-    const bool spread = m_frameClean && !m_catching && filters.spreadValid && SameList(filters);
+    const bool spread = m_frameClean && filters.spreadValid && SameList(filters);
     // The tail made during the arrival (or whole at the last completion) is handed out next.
     m_tail.swap(m_tailOut);
     LetGo(m_tablesOut);
@@ -727,9 +640,6 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     m_enteringChunk = -1;
     m_arrived = 0;
     m_chunks = 0;
-    m_firstArrived = 0;
-    m_catching = false;
-    m_credit = 0;
     m_frameCount = -1;
     m_frameClean = true;
     LetGo(m_tables);
