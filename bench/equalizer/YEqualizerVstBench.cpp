@@ -1209,7 +1209,7 @@ void Register()
             ->Unit(benchmark::kMillisecond);
     for (List list : {List::Harmonics, List::Stress})
     {
-        for (int32_t block : {64, 512})
+        for (int32_t block : {64, 128, 512})
             benchmark::RegisterBenchmark((std::string("BM_Dropout/") +
                                           (list == List::Stress ? "Stress/" : "Harmonics/") +
                                           std::to_string(block))
