@@ -70,6 +70,11 @@ public:
     bool PublishedFrameTables();
 
     ChannelProcessor& Channel(int32_t index) { return *m_channels[index]; }
+    // The Linear-phase frames a channel runs in (after a block, on the processing thread).
+    const YLinearPhaseFrames& LinearFrames(int32_t channel) const
+    {
+        return m_linear[channel / m_lanes];
+    }
 
 protected:
     void RequestFilters() override;

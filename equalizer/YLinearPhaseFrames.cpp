@@ -27,6 +27,15 @@ int32_t SliceOf(int32_t count, int32_t samples)
                                                   : samples;
 }
 
+// How far down the earlier block's passes may go once `to` samples of the later block have
+// arrived: over each two chunks of arrival one chunk each at the second and third quarters.
+int32_t ReachOf(int32_t to)
+{
+    constexpr int32_t C = YLinearPhaseFrames::C;
+    const int32_t rest = to % (2 * C);
+    return C * (to / (2 * C) * 2 + (rest >= C) + (rest >= C + C / 2));
+}
+
 // dst = a x b for the transposed transitions of a list, n states. A section's state never
 // reaches the sections before it, so that row r of such a matrix holds nothing before the
 // states of r's section: each sum for (r, c) runs only from r's section to c's, in the order
@@ -250,6 +259,9 @@ void YLinearPhaseFrames::StartBlock()
     m_position = 0;
     m_arrived = 0;
     m_chunks = 0;
+    m_firstArrived = 0;
+    m_catching = false;
+    m_credit = 0;
     m_frameCount = -1;
     m_frameClean = true;
     m_tailDone = true; // a silent tail
@@ -502,7 +514,7 @@ void YLinearPhaseFrames::Gather(const YEqualizerFilterSet& filters, const float*
 {
     std::copy(input, input + n * m_lanes, Block(m_current) + m_position * m_lanes);
     m_position += n;
-    Arrive(filters, window, m_position, spread);
+    Arrive(filters, window, m_position, n, spread);
     if (m_position == H)
     {
         Complete(filters, window);
@@ -511,28 +523,96 @@ void YLinearPhaseFrames::Gather(const YEqualizerFilterSet& filters, const float*
     }
 }
 
+void YLinearPhaseFrames::StartSpread(const YEqualizerFilterSet& filters, bool spread)
+{
+    // A frame spreads only with the tables of its list, which it uses until it has been handed
+    // out.
+    const int32_t count = filters.linear.count;
+    m_frameClean = spread;
+    LetGo(m_tables);
+    if (spread)
+        m_tables = Use(filters.spreadTables);
+    m_frameCount = count;
+    std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
+    std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * m_lanes, 0.0);
+    m_firstArrived = 0;
+    m_chunks = 0;
+    m_catching = false;
+    m_credit = 0;
+}
+
+void YLinearPhaseFrames::FirstPass(const float* window, int32_t bottom, int32_t top)
+{
+    WindowFirst(window, Block(m_current ^ 1), m_first.data() + bottom * m_lanes, bottom, top);
+    Backwards(m_first.data(), bottom, top, m_frameTaps, m_frameCount, m_firstState.data());
+}
+
+void YLinearPhaseFrames::ChunkPass(const float* window, int32_t c)
+{
+    const int32_t states = 2 * m_frameCount;
+    WindowSecond(window, Block(m_current), m_chunk.data(), c * C, (c + 1) * C);
+    std::fill(m_chunkState.begin(), m_chunkState.begin() + states * m_lanes, 0.0);
+    Backwards(m_chunk.data(), 0, C, m_frameTaps, m_frameCount, m_chunkState.data());
+    AddChunkState(m_tables->powers.data(), states, c, m_chunkState.data());
+}
+
+void YLinearPhaseFrames::CatchUpWork(const float* window, int32_t to)
+{
+    // The earlier block's pass first, as far as the tail's has come, then the later block's
+    // chunks in their order, up to the last complete one.
+    while (m_catching)
+    {
+        if (m_firstArrived < m_arrived)
+        {
+            const int32_t piece = std::min(CatchUpPiece, m_arrived - m_firstArrived);
+            if (m_credit < piece)
+                return;
+            FirstPass(window, H - m_firstArrived - piece, H - m_firstArrived);
+            m_firstArrived += piece;
+            m_credit -= piece;
+        }
+        else if ((m_chunks + 1) * C <= to)
+        {
+            if (m_credit < C)
+                return;
+            ChunkPass(window, m_chunks++);
+            m_credit -= C;
+        }
+        else
+        {
+            m_catching = false; // the arrival's own work goes on from here
+            m_credit = 0;
+        }
+    }
+}
+
+bool YLinearPhaseFrames::CatchesUp(int32_t to) const
+{
+    // The work missed (the earlier block's pass so far and the later block's chunks) and the
+    // arrival's own two samples of passes for each sample still to come, against the credit
+    // those samples bring, with two chunks to spare.
+    const int32_t rest = H - to;
+    return (2 + CatchUp) * rest >= ReachOf(to) + to + 2 * rest + 2 * C;
+}
+
 void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float* window, int32_t to,
-                                bool spreadAllowed)
+                                int32_t n, bool spreadAllowed)
 {
     const int32_t lanes = m_lanes;
-    const int32_t count = filters.linear.count;
+    const bool withTables = spreadAllowed && filters.spreadValid && filters.spreadTables != nullptr;
     if (m_arrived == 0)
     {
-        // A frame spreads only with the tables of its list from its start on, which it uses
-        // until it has been handed out.
-        m_frameClean = spreadAllowed && filters.spreadValid && filters.spreadTables != nullptr;
-        LetGo(m_tables);
-        if (m_frameClean)
-            m_tables = Use(filters.spreadTables);
-        m_frameCount = count;
-        std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
-        std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * lanes, 0.0);
+        StartSpread(filters, withTables);
         std::fill(m_tailState.begin(), m_tailState.begin() + 2 * m_tailCount * lanes, 0.0);
     }
-    else if (m_frameClean && (!filters.spreadValid || !SameList(filters)))
+    else if (withTables && (!m_frameClean || !SameList(filters)) && CatchesUp(to))
     {
-        m_frameClean = false; // the whole pass at the completion
-        LetGo(m_tables);
+        // A frame that began without tables, or whose list changed, starts its spread work
+        // over with the newest list once that has tables, if it can catch up with what it
+        // missed before it completes. Else it goes on with the list it has (or takes the whole
+        // pass), and the newest list starts with the next frame.
+        StartSpread(filters, true);
+        m_catching = true;
     }
     // The work goes in whole chunks, so that the passes' filling and draining and the
     // copies around them come once a chunk, however short the host's blocks. The earlier
@@ -541,58 +621,72 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     // second and the third one chunk each of the earlier block's passes, the last the later
     // block's two chunks, which wait for their samples.
     const bool spread = m_frameClean;
+    const bool first = spread && !m_catching; // else the catch-up runs the first half's pass
+    const int32_t count = m_frameCount;
     const float* const earlier = Block(m_current ^ 1);
     const float* const later = Block(m_current);
-    const int32_t rest = to % (2 * C);
-    const int32_t reach = C * (to / (2 * C) * 2 + (rest >= C) + (rest >= C + C / 2));
+    const int32_t reach = ReachOf(to);
     if (reach > m_arrived)
     {
         const bool together =
-            !m_tailDone && spread && lanes == 2 && m_tailCount == count &&
-            std::memcmp(m_tailTaps, filters.linearTaps, sizeof(double) * 5 * count) == 0;
+            !m_tailDone && first && lanes == 2 && m_tailCount == count &&
+            std::memcmp(m_tailTaps, m_frameTaps, sizeof(double) * 5 * count) == 0;
         // The earlier block from its end down, as far as it goes: the previous frame's second
         // half (the next tail) and this frame's first half.
         const int32_t top = H - m_arrived;
         const int32_t bottom = H - reach;
         if (!m_tailDone)
             WindowSecond(window, earlier, m_tail.data() + bottom * lanes, bottom, top);
-        if (spread)
-            WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
         // The same list over the same samples: both passes side by side in four lanes.
         if (together)
-            BackwardsTogether(bottom, top, filters.linearTaps, count);
+        {
+            WindowFirst(window, earlier, m_first.data() + bottom * lanes, bottom, top);
+            BackwardsTogether(bottom, top, m_frameTaps, count);
+        }
         else if (!m_tailDone)
             Backwards(m_tail.data(), bottom, top, m_tailTaps, m_tailCount, m_tailState.data());
-        if (spread && !together)
-            Backwards(m_first.data(), bottom, top, filters.linearTaps, count, m_firstState.data());
+        if (first && !together)
+            FirstPass(window, bottom, top);
+        if (first)
+            m_firstArrived = reach;
         m_arrived = reach;
     }
     if (!spread)
         return;
+    if (m_catching)
+    {
+        // The arrival's own work and the catch-up's share, for the samples that came.
+        m_credit += (2 + CatchUp) * n;
+        CatchUpWork(window, to);
+        if (m_catching)
+            return;
+    }
     // Each chunk of the later block that is complete, on its own; the state it leaves, carried
-    // down to the boundary of the halves. Stereo chunks go in twos, side by side in four lanes.
+    // down to the boundary of the halves. Stereo chunks go in twos, side by side in four lanes,
+    // from an even chunk on.
     const int32_t states = 2 * count;
-    const int32_t step = lanes == 2 ? 2 : 1;
-    for (; (m_chunks + step) * C <= to; m_chunks += step)
+    for (;;)
     {
         const int32_t c = m_chunks;
-        WindowSecond(window, later, m_chunk.data(), c * C, (c + step) * C);
+        const int32_t step = lanes == 2 && c % 2 == 0 ? 2 : 1;
+        if ((c + step) * C > to)
+            break;
         if (step == 1)
         {
-            std::fill(m_chunkState.begin(), m_chunkState.begin() + states * lanes, 0.0);
-            Backwards(m_chunk.data(), 0, C, filters.linearTaps, count, m_chunkState.data());
-            AddChunkState(m_tables->powers.data(), states, c, m_chunkState.data());
+            ChunkPass(window, m_chunks++);
             continue;
         }
+        WindowSecond(window, later, m_chunk.data(), c * C, (c + step) * C);
         // The two chunks' states side by side in the chunk state, each of two lanes.
-        double* const first = m_chunkState.data();
-        double* const second = first + 2 * MaxStates;
-        std::fill(first, first + 4 * MaxStates, 0.0);
-        YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, filters.linearTaps, count,
-                             first, second, BackwardPass, YAudioFilters::DenormalOffset,
+        double* const firstState = m_chunkState.data();
+        double* const secondState = firstState + 2 * MaxStates;
+        std::fill(firstState, firstState + 4 * MaxStates, 0.0);
+        YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, m_frameTaps, count,
+                             firstState, secondState, BackwardPass, YAudioFilters::DenormalOffset,
                              m_between.data());
-        AddChunkState(m_tables->powers.data(), states, c, first);
-        AddChunkState(m_tables->powers.data(), states, c + 1, second);
+        AddChunkState(m_tables->powers.data(), states, c, firstState);
+        AddChunkState(m_tables->powers.data(), states, c + 1, secondState);
+        m_chunks += step;
     }
 }
 
@@ -612,34 +706,40 @@ void YLinearPhaseFrames::WholePass(const YEqualizerFilterSet& filters, const flo
 
 void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const float* window)
 {
-    const int32_t count = filters.linear.count;
-    const bool spread = m_frameClean && filters.spreadValid && SameList(filters);
+    // A frame that kept its spread work up completes with its own list; one that has not caught
+    // up takes the whole pass with the newest.
+    const bool spread = m_frameClean && !m_catching;
     // The tail made during the arrival (or whole at the last completion) is handed out next.
     m_tail.swap(m_tailOut);
     LetGo(m_tablesOut);
     if (spread)
     {
-        const int32_t states = 2 * count;
         m_first.swap(m_firstOut);
-        std::copy(m_boundary.begin(), m_boundary.begin() + states * m_lanes, m_boundaryOut.begin());
+        m_statesOut = 2 * m_frameCount;
+        std::copy(m_boundary.begin(), m_boundary.begin() + m_statesOut * m_lanes,
+                  m_boundaryOut.begin());
         std::swap(m_tables, m_tablesOut);
-        m_statesOut = states;
         m_spreadOut = true;
         m_tailDone = false;
     }
     else
     {
         WholePass(filters, window);
+        m_frameCount = filters.linear.count;
+        std::copy(filters.linearTaps, filters.linearTaps + 5 * m_frameCount, m_frameTaps);
         m_spreadOut = false;
         m_tailDone = true;
     }
-    // The next frame's second half is this one's: its tail runs with these sections.
-    std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_tailTaps);
-    m_tailCount = count;
+    // The next frame's second half is this one's: its tail runs with the same sections.
+    std::copy(m_frameTaps, m_frameTaps + 5 * m_frameCount, m_tailTaps);
+    m_tailCount = m_frameCount;
     std::fill(m_boundary.begin(), m_boundary.end(), 0.0);
     m_enteringChunk = -1;
     m_arrived = 0;
     m_chunks = 0;
+    m_firstArrived = 0;
+    m_catching = false;
+    m_credit = 0;
     m_frameCount = -1;
     m_frameClean = true;
     LetGo(m_tables);

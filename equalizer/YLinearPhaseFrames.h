@@ -28,8 +28,17 @@
 //   - the boundary state's effect on the first half is, chunk by chunk, a sum of the list's
 //     zero-input responses over one chunk, added as the samples are handed out.
 // The responses and transitions of a list are made apart from the audio
-// (YLinearPhaseFrames::MakeTables), sized to it. A frame whose list changed while it arrived,
-// or that began without its list's tables, takes the whole pass when the frame completes.
+// (YLinearPhaseFrames::MakeTables), sized to it. A frame runs its spread work with the list it
+// began with, whose tables it uses until it has been handed out, and completes with that list
+// even where a newer one has come meanwhile: the newer list starts with the next frame. A frame
+// that began without its list's tables, or whose list changed, starts its spread work over with
+// the newest list once that has tables (without them no part of the pass can be done early: the
+// first half's first sample comes out of the end of a pass through the whole later block), if
+// it can catch up with what it missed before it completes: a piece at a time, at most CatchUp
+// samples of passes for each sample that arrives besides the work of the arrival itself, so
+// that tables that come within the first half of the frame make it the newest list's. A
+// frame with no tables at all (the first after a set-up, or after a list with none) takes the
+// whole pass with the newest list when it completes.
 
 // The tables of one linear-phase list: the zero-input response of each unit state over one
 // chunk (states x C), and the transitions over C x 2^k samples for k below Levels (states x
@@ -61,6 +70,11 @@ public:
     // The longest run of one pass of a list that keeps its samples in m_between; longer ones
     // go in slices, the state carried from one to the next.
     static constexpr int32_t Slice = 1024;
+    // The catch-up of a frame that got its tables late: the samples of passes it may run for
+    // each sample that arrives beyond the arrival's own two (the first half's and the later
+    // block's), and the piece of the earlier block's pass it runs at a time.
+    static constexpr int32_t CatchUp = 2;
+    static constexpr int32_t CatchUpPiece = C / 2;
 
     // Fills the tables for the set's linear-phase list and gives them to the set; else, or short
     // of memory, the set has none. Tables that hold less than the list allocate, as a list
@@ -96,6 +110,10 @@ public:
     void Gather(const YEqualizerFilterSet& filters, const float* window, const float* input,
                 int32_t n, bool spread);
     int32_t Position() const { return m_position; }
+    // The list the last completed frame ran with (5 taps a section), which its second half
+    // keeps: older than the newest set's where the frame kept its own.
+    const double* FrameTaps() const { return m_tailTaps; }
+    int32_t FrameSections() const { return m_tailCount; }
     // n interleaved samples forwards through a list with its states, handed on as in the
     // frames' passes.
     void Forwards(float* data, int32_t n, const double* taps, int32_t count, double* state);
@@ -107,8 +125,22 @@ private:
     // Backwards over samples [from, to) of a buffer with a state carried between calls.
     void Backwards(float* data, int32_t from, int32_t to, const double* taps, int32_t count,
                    double* state);
-    // The arrival work up to position `to` of the block being gathered.
-    void Arrive(const YEqualizerFilterSet& filters, const float* window, int32_t to, bool spread);
+    // The arrival work up to position `to` of the block being gathered, n samples having
+    // arrived.
+    void Arrive(const YEqualizerFilterSet& filters, const float* window, int32_t to, int32_t n,
+                bool spread);
+    // Starts the frame's spread work over with the set's list and its tables, or none.
+    void StartSpread(const YEqualizerFilterSet& filters, bool spread);
+    // The first half's pass over samples [bottom, top) of the earlier block, with the frame's
+    // list.
+    void FirstPass(const float* window, int32_t bottom, int32_t top);
+    // Chunk c of the later block run on its own, its state carried down to the boundary.
+    void ChunkPass(const float* window, int32_t c);
+    // Catch-up work of a frame that got its tables late, as far as its credit goes.
+    void CatchUpWork(const float* window, int32_t to);
+    // Whether spread work started over at `to` samples of the later block would catch up
+    // before the frame completes.
+    bool CatchesUp(int32_t to) const;
     void Complete(const YEqualizerFilterSet& filters, const float* window);
     // The whole pass of the frame at its completion.
     void WholePass(const YEqualizerFilterSet& filters, const float* window);
@@ -168,4 +200,9 @@ private:
     YLinearPhaseTables* m_tablesOut = nullptr;
     int32_t m_arrived = 0; // samples of the earlier block's passes done, whole chunks
     int32_t m_chunks = 0;  // chunks of the later block run
+    // Samples of the first half's pass done (m_arrived but while catching up), and the catch-up
+    // of a frame that got its tables late: under way, and the samples of passes it may run.
+    int32_t m_firstArrived = 0;
+    bool m_catching = false;
+    int32_t m_credit = 0;
 };

@@ -898,16 +898,17 @@ void BM_Margin(benchmark::State& state, float rate, int32_t block)
     AddGoal(what, median, 1.3, true);
 }
 
-// The blocks from a change of the list: the instance runs the 8 bands for a frame, then the
-// list is set and every block is timed over the frames that start within a second of it, as
+// The blocks from a change of the list: the instance runs the 8 bands for over a frame, then
+// the list is set and every block is timed over the frames that start within a second of it, as
 // one run. Measure's worst block never sees them: its repetitions come long after the warm-up,
 // and it runs faster than real time, while the tables of a list are made apart on wall time.
 // So these blocks are each started no earlier than a host would start them (the waits are not
-// timed). Each repetition is a run from a change of its own at the same place in the frames;
-// the tables come on the wall clock, so the blocks that take up their work fall elsewhere in
-// each run, and the figure is a run's worst block, in the run where it was least (a block the
-// machine's other work interrupted counts only if it did so in every run). The blocks over
-// half the budget are counted in the first run alone.
+// timed). A change meets the frame in progress wherever it falls, and what the frame can do
+// with the new list depends on how much of it is left: the runs set the list at positions over
+// the whole frame, two runs at each. The figure is the worst over the positions of a run's
+// worst block, in the run of the two where it was least (a block the machine's other work
+// interrupted counts only if it did so in both). The blocks over half the budget are counted
+// in the first run at each position.
 struct AfterChange
 {
     double worstUs = -1.0; // negative when the instance could not be set up
@@ -917,15 +918,18 @@ struct AfterChange
 AfterChange MeasureAfterChange(List list, int32_t block)
 {
     constexpr int32_t Mode = 1;
-    // Whole frames, so that every change meets the frames at the same place.
-    constexpr int32_t Before = 16384;
-    constexpr int32_t After = 3 * 16384;
+    constexpr int32_t Frame = 16384;
+    constexpr int32_t After = 3 * Frame;
+    constexpr int32_t Runs = 2;
+    // Where in the frame the list changes: from its start to its last blocks.
+    constexpr double Places[] = {0.0, 0.25, 0.5, 0.625, 0.75, 0.875, 1.0};
     AfterChange result;
     AEffect* effect = Open(Ours(), block);
     if (effect == nullptr)
         return result;
     std::vector<float> left(block), right(block);
     int32_t at = 0;
+    int64_t processed = 0; // samples since the instance was opened: the frames' clock
     auto run = [&]
     {
         float* in[2] = {const_cast<float*>(Noise(0).data()) + at,
@@ -933,42 +937,58 @@ AfterChange MeasureAfterChange(List list, int32_t block)
         float* out[2] = {left.data(), right.data()};
         effect->processReplacing(effect, in, out, block);
         at = (at + block) % (Samples - block);
+        processed += block;
     };
     const int32_t blocks = After / block;
-    double least = 1e30;
     const double budget = block / double(Rate);
-    for (int32_t repetition = 0; repetition < Repetitions; ++repetition)
+    double worstOfPlaces = 0.0;
+    for (double place : Places)
     {
-        if (!ConfigureOurs(effect, Mode, List::Bands))
-            break;
-        for (int32_t b = 0; b < Before / block; ++b)
-            run();
-        if (!ConfigureOurs(effect, Mode, list))
-            break;
-        const double start = WallSeconds();
-        double worst = 0.0;
-        for (int32_t b = 0; b < blocks; ++b)
+        const int32_t position = std::min(static_cast<int32_t>(place * Frame) / block * block,
+                                          Frame - 2 * block);
+        double least = 1e30;
+        for (int32_t repetition = 0; repetition < Runs; ++repetition)
         {
-            const double due = start + b * budget;
-            if (WallSeconds() < due)
+            if (!ConfigureOurs(effect, Mode, List::Bands))
             {
-                const timespec until{static_cast<time_t>(due),
-                                     static_cast<long>((due - std::floor(due)) * 1e9)};
-                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+                Close(effect);
+                return result;
             }
-            const double begin = WallSeconds();
-            run();
-            const double seconds = WallSeconds() - begin;
-            worst = std::max(worst, seconds * 1e6);
-            if (repetition == 0 && seconds > 0.5 * budget)
-                ++result.overHalf;
+            // A frame of the 8 bands, then on to the place in the frame.
+            for (int32_t b = 0; b < Frame / block; ++b)
+                run();
+            while (processed % Frame != position)
+                run();
+            if (!ConfigureOurs(effect, Mode, list))
+            {
+                Close(effect);
+                return result;
+            }
+            const double start = WallSeconds();
+            double worst = 0.0;
+            for (int32_t b = 0; b < blocks; ++b)
+            {
+                const double due = start + b * budget;
+                if (WallSeconds() < due)
+                {
+                    const timespec until{static_cast<time_t>(due),
+                                         static_cast<long>((due - std::floor(due)) * 1e9)};
+                    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+                }
+                const double begin = WallSeconds();
+                run();
+                const double seconds = WallSeconds() - begin;
+                worst = std::max(worst, seconds * 1e6);
+                if (repetition == 0 && seconds > 0.5 * budget)
+                    ++result.overHalf;
+            }
+            benchmark::DoNotOptimize(left.data());
+            least = std::min(least, worst);
         }
-        benchmark::DoNotOptimize(left.data());
-        least = std::min(least, worst);
-        if (repetition == Repetitions - 1)
-            result.worstUs = least;
+        worstOfPlaces = std::max(worstOfPlaces, least);
     }
     Close(effect);
+    result.worstUs = worstOfPlaces;
     return result;
 }
 

@@ -101,7 +101,10 @@ public:
         m_window.Generate(2 * F, YSignalWindowHann, true);
     }
 
-    void Process(const YEqualizerFilterSet& filters, const float* input, float* output, int32_t n)
+    // A frame that completes in the block runs backwards through the list the processor's frame
+    // ran with (its taps: b0, b1, b2, c1, c2 a section), which may be older than the set's.
+    void Process(const YEqualizerFilterSet& filters, const YLinearPhaseFrames& frames,
+                 const float* input, float* output, int32_t n)
     {
         std::vector<float> dry(n);
         for (int32_t i = 0; i < n; ++i)
@@ -124,7 +127,7 @@ public:
                 output[i] = m_frame[m_position];
                 if (++m_position == H)
                 {
-                    ProcessFrame(filters);
+                    ProcessFrame(frames.FrameTaps(), frames.FrameSections());
                     m_position = 0;
                 }
             }
@@ -150,8 +153,17 @@ public:
     }
 
 private:
-    void ProcessFrame(const YEqualizerFilterSet& filters)
+    void ProcessFrame(const double* taps, int32_t count)
     {
+        std::vector<YAudioFilters::Filter<double>> sections(count);
+        for (int32_t s = 0; s < count; ++s)
+        {
+            sections[s].b0 = taps[5 * s];
+            sections[s].b1 = taps[5 * s + 1];
+            sections[s].b2 = taps[5 * s + 2];
+            sections[s].c1 = taps[5 * s + 3];
+            sections[s].c2 = taps[5 * s + 4];
+        }
         const float* w = m_window.Coefficients();
         std::vector<float> frame(N, 0.0f);
         for (int32_t i = F; i < H; ++i)
@@ -160,8 +172,7 @@ private:
             frame[H + i] = m_blocks[1][i];
         for (int32_t i = N - F; i < N; ++i)
             frame[i] *= w[F + i - (N - F)];
-        RunListInDouble(filters.linear.sections, filters.linear.count, nullptr, frame.data(), N,
-                        true);
+        RunListInDouble(sections.data(), count, nullptr, frame.data(), N, true);
         for (int32_t i = 0; i < F; ++i)
             frame[i] *= w[i];
         for (int32_t i = 0; i < H; ++i)
@@ -304,7 +315,8 @@ void RunCase(const Case& c, uint32_t seed)
         // rebuilds to make its tables, and a block that finds it rebuilding runs the set before.
         const YEqualizerFilterSet& filters = effect.equalizer.ProcessedFilters();
         for (int32_t ch = 0; ch < c.channels; ++ch)
-            reference[ch]->Process(filters, in[ch], expected[ch].data() + done, n);
+            reference[ch]->Process(filters, effect.equalizer.LinearFrames(ch), in[ch],
+                                   expected[ch].data() + done, n);
         done += n;
         if (c.changes && random() % 3 == 0)
         {
@@ -322,18 +334,23 @@ void RunCase(const Case& c, uint32_t seed)
             effect.equalizer.UpdateFilters();
         }
     }
-    // The Linear-phase mode spreads its frames over the blocks as sums of partial passes: within
-    // 1e-6 of the channel's largest sample. Its frames take their whole passes at their
-    // completion for a host of blocks over 256 samples and for a list too long for the spread's
-    // tables, and so keep every operation, as the other modes do, unless the library's level runs
-    // the lists fused.
+    // The Linear-phase mode spreads its frames over the blocks as sums of partial passes, whose
+    // values are of the input's size where a deep cut leaves the output far smaller: within 1e-6
+    // of the channel's largest input or output sample, whichever is larger. Its frames take
+    // their whole passes at their completion for a host of blocks over 256 samples, and so keep
+    // every operation, as the other modes do, unless the library's level runs the lists fused.
+    // (A long list's frames spread too once the table thread has made its tables, which may
+    // come at any point of the run.)
     const bool fused = YVecSlots(YIIRLanesCascadeFamily()).buildLevel[YVecLevel] == 5;
-    const bool whole = !fused && (c.hostBlock > 256 || (c.harmonics && !c.changes));
+    const bool whole = !fused && c.hostBlock > 256;
     for (int32_t ch = 0; ch < c.channels; ++ch)
     {
         float largest = 0.0f;
-        for (float v : expected[ch])
-            largest = std::max(largest, std::abs(v));
+        for (const std::vector<float>* samples : {&expected[ch], &input[ch]})
+        {
+            for (float v : *samples)
+                largest = std::max(largest, std::abs(v));
+        }
         const float tolerance = c.mode == 1 && !whole ? 1e-6f * largest : 0.0f;
         for (int32_t t = 0; t < c.samples; ++t)
         {
