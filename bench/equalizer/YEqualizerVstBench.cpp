@@ -898,6 +898,17 @@ void BM_Margin(benchmark::State& state, float rate, int32_t block)
     AddGoal(what, median, 1.3, true);
 }
 
+// The first parameter whose name holds the text.
+VstInt32 FindParameterHolding(AEffect* effect, const std::string& text)
+{
+    for (VstInt32 index = 0; index < effect->numParams; ++index)
+    {
+        if (ParameterName(effect, index).find(text) != std::string::npos)
+            return index;
+    }
+    return -1;
+}
+
 // The blocks from a change of the list: the instance runs the 8 bands for over a frame, then
 // the list is set and every block is timed over the frames that start within a second of it, as
 // one run. Measure's worst block never sees them: its repetitions come long after the warm-up,
@@ -908,14 +919,15 @@ void BM_Margin(benchmark::State& state, float rate, int32_t block)
 // the whole frame, two runs at each. The figure is the worst over the positions of a run's
 // worst block, in the run of the two where it was least (a block the machine's other work
 // interrupted counts only if it did so in both). The blocks over half the budget are counted
-// in the first run at each position.
+// in the first run at each position. Automated, the host then sets a band's frequency every
+// 16 ms or so, a slow sweep as a drag makes: the list keeps changing over the whole run.
 struct AfterChange
 {
     double worstUs = -1.0; // negative when the instance could not be set up
     int32_t overHalf = 0;
 };
 
-AfterChange MeasureAfterChange(List list, int32_t block)
+AfterChange MeasureAfterChange(List list, int32_t block, bool automated)
 {
     constexpr int32_t Mode = 1;
     constexpr int32_t Frame = 16384;
@@ -927,6 +939,12 @@ AfterChange MeasureAfterChange(List list, int32_t block)
     AEffect* effect = Open(Ours(), block);
     if (effect == nullptr)
         return result;
+    const VstInt32 frequency = FindParameterHolding(effect, "band 1 - Frequ");
+    if (frequency < 0)
+    {
+        Close(effect);
+        return result;
+    }
     std::vector<float> left(block), right(block);
     int32_t at = 0;
     int64_t processed = 0; // samples since the instance was opened: the frames' clock
@@ -941,6 +959,8 @@ AfterChange MeasureAfterChange(List list, int32_t block)
     };
     const int32_t blocks = After / block;
     const double budget = block / double(Rate);
+    // A drag's moves come at the screen's rate: a change every 16 ms or so.
+    const int32_t DragEvery = std::max(1, 768 / block);
     double worstOfPlaces = 0.0;
     for (double place : Places)
     {
@@ -964,6 +984,7 @@ AfterChange MeasureAfterChange(List list, int32_t block)
                 Close(effect);
                 return result;
             }
+            const float base = effect->getParameter(effect, frequency);
             const double start = WallSeconds();
             double worst = 0.0;
             for (int32_t b = 0; b < blocks; ++b)
@@ -976,6 +997,9 @@ AfterChange MeasureAfterChange(List list, int32_t block)
                     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
                 }
                 const double begin = WallSeconds();
+                if (automated && b % DragEvery == 0)
+                    effect->setParameter(effect, frequency,
+                                         base + 0.02f * std::sin(0.1f * float(b / DragEvery)));
                 run();
                 const double seconds = WallSeconds() - begin;
                 worst = std::max(worst, seconds * 1e6);
@@ -993,7 +1017,8 @@ AfterChange MeasureAfterChange(List list, int32_t block)
 }
 
 // The worst block of the Linear-phase mode with a list of harmonics, as a share of the block's
-// budget at 48 kHz: long after the list was set, and over the seconds after it is set.
+// budget at 48 kHz: long after the list was set, over the seconds after it is set, and while the
+// host automates a band of it.
 void BM_Dropout(benchmark::State& state, List list, int32_t block)
 {
     constexpr int32_t Mode = 1;
@@ -1001,8 +1026,9 @@ void BM_Dropout(benchmark::State& state, List list, int32_t block)
     const std::string name = RunName("Ours", Mode, list, block);
     if (s_figures.count(name) == 0)
         return;
-    const AfterChange change = MeasureAfterChange(list, block);
-    if (change.worstUs < 0.0)
+    const AfterChange change = MeasureAfterChange(list, block, false);
+    const AfterChange automated = MeasureAfterChange(list, block, true);
+    if (change.worstUs < 0.0 || automated.worstUs < 0.0)
     {
         state.SkipWithError("the plug-in library could not be loaded or set up");
         return;
@@ -1013,22 +1039,15 @@ void BM_Dropout(benchmark::State& state, List list, int32_t block)
     state.counters["worst_share"] = share;
     state.counters["change_worst_share"] = changeShare;
     state.counters["change_over_half"] = change.overHalf;
+    const double automatedShare = automated.worstUs * 1e-6 / budget;
+    state.counters["automated_worst_share"] = automatedShare;
+    state.counters["automated_over_half"] = automated.overHalf;
     const std::string what = std::string(list == List::Stress ? "stress list" : "16 harmonics") +
                              ", block " + std::to_string(block);
     const double bound = block <= 64 ? 0.5 : 0.25;
     AddGoal("2 worst block over budget, " + what, share, bound, false);
     AddGoal("2 worst block over budget after a change, " + what, changeShare, bound, false);
-}
-
-// The first parameter whose name holds the text.
-VstInt32 FindParameterHolding(AEffect* effect, const std::string& text)
-{
-    for (VstInt32 index = 0; index < effect->numParams; ++index)
-    {
-        if (ParameterName(effect, index).find(text) != std::string::npos)
-            return index;
-    }
-    return -1;
+    AddGoal("2 worst block over budget while automated, " + what, automatedShare, bound, false);
 }
 
 // The Linear-phase mode with 8 bands (or one band of 16 harmonics), a band's frequency set by

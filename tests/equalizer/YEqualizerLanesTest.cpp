@@ -334,9 +334,12 @@ void RunCase(const Case& c, uint32_t seed)
             effect.equalizer.UpdateFilters();
         }
     }
-    // The Linear-phase mode spreads its frames over the blocks as sums of partial passes, whose
-    // values are of the input's size where a deep cut leaves the output far smaller: within 1e-6
-    // of the channel's largest input or output sample, whichever is larger. Its frames take
+    // The Linear-phase mode spreads its frames over the blocks as sums of partial passes, kept
+    // in float: the first half's pass from a zero state, whose values near the boundary of the
+    // halves can be larger than the output's (a resonance's, or the input's where a deep cut
+    // leaves the output far smaller), and the boundary state's effect added to it. So within
+    // 1e-5 of the channel's largest input or output sample, whichever is larger, as the frames'
+    // own tests hold spread frames to their whole passes. Its frames take
     // their whole passes at their completion for a host of blocks over 256 samples, and so keep
     // every operation, as the other modes do, unless the library's level runs the lists fused.
     // (A long list's frames spread too once the table thread has made its tables, which may
@@ -351,7 +354,7 @@ void RunCase(const Case& c, uint32_t seed)
             for (float v : *samples)
                 largest = std::max(largest, std::abs(v));
         }
-        const float tolerance = c.mode == 1 && !whole ? 1e-6f * largest : 0.0f;
+        const float tolerance = c.mode == 1 && !whole ? 1e-5f * largest : 0.0f;
         for (int32_t t = 0; t < c.samples; ++t)
         {
             ASSERT_LE(std::abs(output[ch][t] - expected[ch][t]), tolerance)

@@ -186,13 +186,15 @@ TEST(YEqualizerProcessor, AudioThreadAllocatesNothingAfterTheFirstLargestBlock)
         float* out[2] = {left.data(), right.data()};
         // Room reserved at set-up serves the first largest block too.
         effect.equalizer.ReserveBlockSize(largest);
+        // This thread's allocations only: the processor's table thread may make tables
+        // meanwhile, and may allocate.
         {
-            YAllocationCounter first;
+            YThreadAllocationCounter first;
             effect.Process(nullptr, in, out, largest);
             EXPECT_EQ(first.Count(), 0) << "first block, mode " << mode;
         }
 
-        YAllocationCounter counter;
+        YThreadAllocationCounter counter;
         const int32_t sizes[] = {1, 17, 512, 4096, 333, 2048, 64, 4000};
         for (int32_t block = 0; block < 200; ++block)
         {
