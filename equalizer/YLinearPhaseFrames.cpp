@@ -36,25 +36,33 @@ int32_t ReachOf(int32_t to)
     return C * (to / (2 * C) * 2 + (rest >= C) + (rest >= C + C / 2));
 }
 
-// dst = a x b for the transposed transitions of a list, n states. A section's state never
-// reaches the sections before it, so that row r of such a matrix holds nothing before the
-// states of r's section: each sum for (r, c) runs only from r's section to c's, in the order
-// of the states, the terms it leaves out exact zeros that would change none of its bits. A
-// row at a time, so that the long lists' matrices are read along their rows.
-void Multiply(const double* a, const double* b, double* dst, int32_t n)
+// Row r of dst = a x b for the transposed transitions of a list, n states. A section's state
+// never reaches the sections before it, so that row r of such a matrix holds nothing before the
+// states of r's section: each sum for (r, c) runs only from r's section to c's, in the order of
+// the states, the terms it leaves out exact zeros that would change none of its bits. A row at a
+// time, so that the long lists' matrices are read along their rows.
+void MultiplyRow(const double* a, const double* b, double* dst, int32_t n, int32_t r)
 {
-    for (int32_t r = 0; r < n; ++r)
+    double* const row = dst + r * n;
+    std::fill(row, row + n, 0.0);
+    for (int32_t k = r & ~1; k < n; ++k)
     {
-        double* const row = dst + r * n;
-        std::fill(row, row + n, 0.0);
-        for (int32_t k = r & ~1; k < n; ++k)
-        {
-            const double weight = a[r * n + k];
-            const double* const from = b + k * n;
-            for (int32_t c = k & ~1; c < n; ++c)
-                row[c] += weight * from[c];
-        }
+        // Two columns a vector: the states come in twos, and each sum starts at an even one.
+        const __m128d weight = _mm_set1_pd(a[r * n + k]);
+        const double* const from = b + k * n;
+        for (int32_t c = k & ~1; c < n; c += 2)
+            _mm_storeu_pd(row + c, _mm_add_pd(_mm_loadu_pd(row + c),
+                                              _mm_mul_pd(weight, _mm_loadu_pd(from + c))));
     }
+}
+
+// The multiply-adds of MultiplyRow for an even n (the states of a list come in twos): rows r and
+// r + 1 start at the same state, and the m = n - (r & ~1) states from there take m, m, m - 2,
+// m - 2, ... 2, 2 each, m (m + 2) / 2 in all.
+int64_t RowWork(int32_t n, int32_t r)
+{
+    const int64_t m = n - (r & ~1);
+    return m * (m + 2) / 2;
 }
 
 // Two floats, and back.
@@ -124,36 +132,49 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set, YLinearPhaseTables
         return; // the frames then take the whole pass
     }
     double* const state = many.empty() ? few : many.data();
+    double* const responses = tables->responses.data();
+    double* const powers = tables->powers.data();
+    for (int32_t first = 0; first < states; first += MaxLanes)
+        MakeResponses(set.linearTaps, sections, first, state, responses, powers);
+    for (int32_t k = 1; k < Levels; ++k)
+    {
+        for (int32_t r = 0; r < states; ++r)
+            MakePowerRow(powers, states, k, r);
+    }
+    set.spreadTables = tables;
+    set.spreadValid = true;
+}
+
+void YLinearPhaseFrames::MakeResponses(const double* taps, int32_t sections, int32_t first,
+                                       double* state, double* responses, double* powers)
+{
     // The zero-input response of each unit state over one chunk, four states at a time; the
     // states they leave are the columns of the transition over one chunk. The transitions are
     // kept transposed, a column a row, as the sums over the states read them (the square of the
     // transposed matrix is the transposed square, of the same products in the same order).
-    double* const responses = tables->responses.data();
-    double* const powers = tables->powers.data();
-    for (int32_t first = 0; first < states; first += MaxLanes)
+    const int32_t states = 2 * sections;
+    float data[C * MaxLanes] = {};
+    double between[C * MaxLanes];
+    std::fill(state, state + states * MaxLanes, 0.0);
+    for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
+        state[(first + l) * MaxLanes + l] = 1.0;
+    YIIRLanesCascade(data, C, MaxLanes, taps, sections, state, BackwardPass, 0.0f, between);
+    for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
     {
-        float data[C * MaxLanes] = {};
-        double between[C * MaxLanes];
-        std::fill(state, state + states * MaxLanes, 0.0);
-        for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
-            state[(first + l) * MaxLanes + l] = 1.0;
-        YIIRLanesCascade(data, C, MaxLanes, set.linearTaps, sections, state, BackwardPass, 0.0f,
-                         between);
-        for (int32_t l = 0; l < MaxLanes && first + l < states; ++l)
-        {
-            const int32_t j = first + l;
-            for (int32_t i = 0; i < C; ++i)
-                responses[j * C + i] = data[i * MaxLanes + l];
-            for (int32_t r = 0; r < states; ++r)
-                powers[j * states + r] = state[r * MaxLanes + l];
-        }
+        const int32_t j = first + l;
+        for (int32_t i = 0; i < C; ++i)
+            responses[j * C + i] = data[i * MaxLanes + l];
+        for (int32_t r = 0; r < states; ++r)
+            powers[j * states + r] = state[r * MaxLanes + l];
     }
-    // The transitions over 2, 4, ... K / 2 chunks.
+}
+
+void YLinearPhaseFrames::MakePowerRow(double* powers, int32_t states, int32_t level, int32_t r)
+{
+    // The transition over 2^level chunks, the square of the one over half as many.
     const int32_t square = states * states;
-    for (int32_t k = 1; k < Levels; ++k)
-        Multiply(powers + (k - 1) * square, powers + (k - 1) * square, powers + k * square, states);
-    set.spreadTables = tables;
-    set.spreadValid = true;
+    const double* const half = powers + (level - 1) * square;
+    MultiplyRow(half, half, powers + level * square, states, r);
 }
 
 bool YLinearPhaseFrames::Hold(const YLinearPhaseTables& tables, int32_t states)
@@ -193,6 +214,7 @@ void YLinearPhaseFrames::LetGo(YLinearPhaseTables*& tables)
 
 void YLinearPhaseFrames::Size(int32_t lanes)
 {
+    m_wholePasses = 0;
     if (m_lanes == lanes)
     {
         Clear();
@@ -215,6 +237,13 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         for (std::vector<double>* vector : {&m_merged, &m_carry})
             vector->assign(MaxStates * MaxLanes, 0.0);
         m_effect.assign(static_cast<size_t>(2 * C) * lanes, 0.0);
+        m_unitStates.assign(MaxStates * MaxLanes, 0.0);
+        // Left unfilled: a list's own tables touch only the pages they take.
+        for (OwnTables& own : m_own)
+        {
+            own.responses.reset(new double[ResponseValues(MaxStates)]);
+            own.powers.reset(new double[PowerValues(MaxStates)]);
+        }
     }
     catch (...)
     {
@@ -236,8 +265,10 @@ void YLinearPhaseFrames::Free()
         std::vector<float>().swap(*buffer);
     for (std::vector<double>* vector :
          {&m_firstState, &m_tailState, &m_chunkState, &m_boundary, &m_boundaryOut, &m_groups,
-          &m_carried, &m_merged, &m_carry, &m_effect, &m_between})
+          &m_carried, &m_merged, &m_carry, &m_effect, &m_between, &m_unitStates})
         std::vector<double>().swap(*vector);
+    for (OwnTables& own : m_own)
+        own = OwnTables();
     LetGo(m_tables);
     LetGo(m_tablesOut);
 }
@@ -270,6 +301,9 @@ void YLinearPhaseFrames::StartBlock()
     m_enteringChunk = -1;
     LetGo(m_tables);
     LetGo(m_tablesOut);
+    m_responses = m_powers = m_responsesOut = m_powersOut = nullptr;
+    m_ownIn = m_ownOut = -1;
+    m_making = false;
 }
 
 void YLinearPhaseFrames::ClearLane(int32_t lane)
@@ -382,8 +416,46 @@ void YLinearPhaseFrames::Apply(const double* transposed, int32_t states, const d
                                double* out) const
 {
     // Row r of the product is the sum over the states c of v's row c weighting the matrix's
-    // column c at r: the columns are the rows of the transposed matrix.
-    YIIRResponseSum(v, states, m_lanes, transposed, states, out);
+    // column c at r: the columns are the rows of the transposed matrix. A state reaches only its
+    // own section and those after it, so that column c holds nothing above the states of c's
+    // section: the rows c of the transposed matrix add to rows c & ~1 on, along their values,
+    // and each sum takes its terms in the order of c as YIIRResponseSum does, less the exact
+    // zeros (which would change none of its bits: a sum from +0 is never -0). Four rows of the
+    // transposed matrix at a time (two sections: from the second's states on, all four add),
+    // two lanes a vector.
+    const int32_t lanes = m_lanes;
+    std::fill(out, out + states * lanes, 0.0);
+    for (int32_t c = 0; c < states; c += 4)
+    {
+        const double* const r0 = transposed + c * states;
+        const double* const r1 = r0 + states;
+        const double* const r2 = r1 + states;
+        const double* const r3 = r2 + states;
+        const bool four = c + 4 <= states;
+        for (int32_t l = 0; l < lanes; l += 2)
+        {
+            const __m128d w0 = _mm_loadu_pd(v + c * lanes + l);
+            const __m128d w1 = _mm_loadu_pd(v + (c + 1) * lanes + l);
+            double* o = out + c * lanes + l;
+            int32_t r = c;
+            for (; r < (four ? c + 2 : states); ++r, o += lanes)
+            {
+                const __m128d x = _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(w0, _mm_set1_pd(r0[r])));
+                _mm_storeu_pd(o, _mm_add_pd(x, _mm_mul_pd(w1, _mm_set1_pd(r1[r]))));
+            }
+            if (!four)
+                continue;
+            const __m128d w2 = _mm_loadu_pd(v + (c + 2) * lanes + l);
+            const __m128d w3 = _mm_loadu_pd(v + (c + 3) * lanes + l);
+            for (; r < states; ++r, o += lanes)
+            {
+                __m128d x = _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(w0, _mm_set1_pd(r0[r])));
+                x = _mm_add_pd(x, _mm_mul_pd(w1, _mm_set1_pd(r1[r])));
+                x = _mm_add_pd(x, _mm_mul_pd(w2, _mm_set1_pd(r2[r])));
+                _mm_storeu_pd(o, _mm_add_pd(x, _mm_mul_pd(w3, _mm_set1_pd(r3[r]))));
+            }
+        }
+    }
 }
 
 void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int32_t chunk,
@@ -440,12 +512,12 @@ void YLinearPhaseFrames::EnterChunk(int32_t chunk, double* effect)
     for (int32_t k = from - 1; k >= 0; --k)
     {
         if ((m & (1 << k)) != 0)
-            Apply(m_tablesOut->powers.data() + k * square, states, level(k + 1), level(k));
+            Apply(m_powersOut + k * square, states, level(k + 1), level(k));
         else
             std::copy(level(k + 1), level(k + 1) + width, level(k));
     }
     // Its effect on the chunk's samples: the sum of the unit states' responses it weights.
-    YIIRResponseSum(level(0), states, lanes, m_tablesOut->responses.data(), C, effect);
+    YIIRResponseSum(level(0), states, lanes, m_responsesOut, C, effect);
     m_enteringChunk = chunk;
 }
 
@@ -525,20 +597,89 @@ void YLinearPhaseFrames::Gather(const YEqualizerFilterSet& filters, const float*
 
 void YLinearPhaseFrames::StartSpread(const YEqualizerFilterSet& filters, bool spread)
 {
-    // A frame spreads only with the tables of its list, which it uses until it has been handed
-    // out.
     const int32_t count = filters.linear.count;
-    m_frameClean = spread;
-    LetGo(m_tables);
-    if (spread)
-        m_tables = Use(filters.spreadTables);
     m_frameCount = count;
     std::copy(filters.linearTaps, filters.linearTaps + 5 * count, m_frameTaps);
-    std::fill(m_firstState.begin(), m_firstState.begin() + 2 * count * m_lanes, 0.0);
+    SpreadWith(spread ? filters.spreadTables : nullptr, -1);
+}
+
+void YLinearPhaseFrames::SpreadWith(YLinearPhaseTables* tables, int32_t own)
+{
+    // A frame spreads only with the tables of its list, which it uses until it has been handed
+    // out.
+    LetGo(m_tables);
+    m_tables = Use(tables);
+    m_ownIn = tables == nullptr ? own : -1;
+    m_frameClean = tables != nullptr || own >= 0;
+    m_responses = tables != nullptr ? tables->responses.data()
+                  : own >= 0        ? m_own[own].responses.get()
+                                    : nullptr;
+    m_powers = tables != nullptr ? tables->powers.data()
+               : own >= 0        ? m_own[own].powers.get()
+                                 : nullptr;
+    std::fill(m_firstState.begin(), m_firstState.begin() + 2 * m_frameCount * m_lanes, 0.0);
     m_firstArrived = 0;
     m_chunks = 0;
     m_catching = false;
     m_credit = 0;
+}
+
+int32_t YLinearPhaseFrames::MakeSteps() const
+{
+    // The chunk responses four unit states a step, then the transitions a row a step.
+    const int32_t states = 2 * m_frameCount;
+    return (states + MaxLanes - 1) / MaxLanes + (Levels - 1) * states;
+}
+
+int64_t YLinearPhaseFrames::MakeStepWork(int32_t step) const
+{
+    const int32_t states = 2 * m_frameCount;
+    const int32_t groups = (states + MaxLanes - 1) / MaxLanes;
+    if (step < groups)
+        return ResponseWork * m_frameCount;
+    return RowWork(states, (step - groups) % states);
+}
+
+bool YLinearPhaseFrames::MakesInTime() const
+{
+    // Ready where a catch-up from the next chunk on would still end before the frame completes.
+    const int32_t states = 2 * m_frameCount;
+    if (m_frameCount < 1 || states > MaxStates || !m_own[0].powers)
+        return false;
+    const int32_t groups = (states + MaxLanes - 1) / MaxLanes;
+    int64_t rows = 0;
+    for (int32_t r = 0; r < states; r += 2)
+        rows += 2 * RowWork(states, r);
+    const int64_t work = groups * ResponseWork * m_frameCount + (Levels - 1) * rows;
+    const int64_t ready = (work + MakeRate - 1) / MakeRate + C;
+    return ready < H && CatchesUp(static_cast<int32_t>(ready));
+}
+
+bool YLinearPhaseFrames::MakeOwnTables(int32_t to)
+{
+    // By the samples arrived, not by the calls: the tables are ready at the same sample
+    // whatever the blocks.
+    const int32_t states = 2 * m_frameCount;
+    const int32_t groups = (states + MaxLanes - 1) / MaxLanes;
+    const int32_t steps = MakeSteps();
+    double* const responses = m_own[OwnFree()].responses.get();
+    double* const powers = m_own[OwnFree()].powers.get();
+    const int64_t allowed = static_cast<int64_t>(to) * MakeRate;
+    while (m_made < steps)
+    {
+        const int64_t work = MakeStepWork(m_made);
+        if (m_madeWork + work > allowed)
+            return false;
+        if (m_made < groups)
+            MakeResponses(m_frameTaps, m_frameCount, m_made * MaxLanes, m_unitStates.data(),
+                          responses, powers);
+        else
+            MakePowerRow(powers, states, 1 + (m_made - groups) / states,
+                         (m_made - groups) % states);
+        m_madeWork += work;
+        ++m_made;
+    }
+    return true;
 }
 
 void YLinearPhaseFrames::FirstPass(const float* window, int32_t bottom, int32_t top)
@@ -553,7 +694,7 @@ void YLinearPhaseFrames::ChunkPass(const float* window, int32_t c)
     WindowSecond(window, Block(m_current), m_chunk.data(), c * C, (c + 1) * C);
     std::fill(m_chunkState.begin(), m_chunkState.begin() + states * m_lanes, 0.0);
     Backwards(m_chunk.data(), 0, C, m_frameTaps, m_frameCount, m_chunkState.data());
-    AddChunkState(m_tables->powers.data(), states, c, m_chunkState.data());
+    AddChunkState(m_powers, states, c, m_chunkState.data());
 }
 
 void YLinearPhaseFrames::CatchUpWork(const float* window, int32_t to)
@@ -602,8 +743,17 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     const bool withTables = spreadAllowed && filters.spreadValid && filters.spreadTables != nullptr;
     if (m_arrived == 0)
     {
+        // Until the earlier block's passes begin, the frame starts again with each call. Its
+        // own tables go on being made while its list stays the same.
+        const bool same = m_making && SameList(filters);
         StartSpread(filters, withTables);
         std::fill(m_tailState.begin(), m_tailState.begin() + 2 * m_tailCount * lanes, 0.0);
+        if (withTables || !same)
+        {
+            m_making = !withTables && spreadAllowed && MakesInTime();
+            m_made = 0;
+            m_madeWork = 0;
+        }
     }
     else if (withTables && (!m_frameClean || !SameList(filters)) && CatchesUp(to))
     {
@@ -613,6 +763,17 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         // pass), and the newest list starts with the next frame.
         StartSpread(filters, true);
         m_catching = true;
+        m_making = false;
+    }
+    if (m_making && MakeOwnTables(to))
+    {
+        // Its own list's tables made, the frame catches up with them where it still can.
+        m_making = false;
+        if (CatchesUp(to))
+        {
+            SpreadWith(nullptr, OwnFree());
+            m_catching = true;
+        }
     }
     // The work goes in whole chunks, so that the passes' filling and draining and the
     // copies around them come once a chunk, however short the host's blocks. The earlier
@@ -684,8 +845,8 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, m_frameTaps, count,
                              firstState, secondState, BackwardPass, YAudioFilters::DenormalOffset,
                              m_between.data());
-        AddChunkState(m_tables->powers.data(), states, c, firstState);
-        AddChunkState(m_tables->powers.data(), states, c + 1, secondState);
+        AddChunkState(m_powers, states, c, firstState);
+        AddChunkState(m_powers, states, c + 1, secondState);
         m_chunks += step;
     }
 }
@@ -719,6 +880,9 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
         std::copy(m_boundary.begin(), m_boundary.begin() + m_statesOut * m_lanes,
                   m_boundaryOut.begin());
         std::swap(m_tables, m_tablesOut);
+        m_responsesOut = m_responses;
+        m_powersOut = m_powers;
+        m_ownOut = m_ownIn;
         m_spreadOut = true;
         m_tailDone = false;
     }
@@ -727,20 +891,22 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
         WholePass(filters, window);
         m_frameCount = filters.linear.count;
         std::copy(filters.linearTaps, filters.linearTaps + 5 * m_frameCount, m_frameTaps);
+        m_responsesOut = m_powersOut = nullptr;
+        m_ownOut = -1;
         m_spreadOut = false;
         m_tailDone = true;
+        ++m_wholePasses;
     }
     // The next frame's second half is this one's: its tail runs with the same sections.
     std::copy(m_frameTaps, m_frameTaps + 5 * m_frameCount, m_tailTaps);
     m_tailCount = m_frameCount;
     std::fill(m_boundary.begin(), m_boundary.end(), 0.0);
     m_enteringChunk = -1;
+    // The next frame starts at its first arrival.
     m_arrived = 0;
-    m_chunks = 0;
-    m_firstArrived = 0;
-    m_catching = false;
-    m_credit = 0;
     m_frameCount = -1;
-    m_frameClean = true;
+    m_making = false;
     LetGo(m_tables);
+    m_responses = m_powers = nullptr;
+    m_ownIn = -1;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "equalizer/YEqualizerFilterSet.h"
@@ -31,14 +32,18 @@
 // (YLinearPhaseFrames::MakeTables), sized to it. A frame runs its spread work with the list it
 // began with, whose tables it uses until it has been handed out, and completes with that list
 // even where a newer one has come meanwhile: the newer list starts with the next frame. A frame
-// that began without its list's tables, or whose list changed, starts its spread work over with
-// the newest list once that has tables (without them no part of the pass can be done early: the
-// first half's first sample comes out of the end of a pass through the whole later block), if
-// it can catch up with what it missed before it completes: a piece at a time, at most CatchUp
-// samples of passes for each sample that arrives besides the work of the arrival itself, so
-// that tables that come within the first half of the frame make it the newest list's. A
-// frame with no tables at all (the first after a set-up, or after a list with none) takes the
-// whole pass with the newest list when it completes.
+// that began without its list's tables makes them itself, a step at a time over the blocks as
+// its samples arrive (MakeRate multiply-adds a sample, so that they are ready at the same
+// sample whatever the host's blocks or threads), where they would be ready early enough. A
+// frame that began without tables, or whose list changed, starts its spread work over once it
+// has tables (its own list's, or the newest list's that came from a rebuild), if it can catch
+// up with what it missed before it completes: a piece at a time, at most CatchUp samples of
+// passes for each sample that arrives besides the work of the arrival itself, so that tables
+// that come within the first half of the frame make it spread (without tables no part of the
+// pass can be done early: the first half's first sample comes out of the end of a pass through
+// the whole later block). A frame that has no tables by then (a list too long to make them in
+// time, or a host whose blocks are long enough for the whole pass) takes the whole pass with
+// the newest list when it completes.
 
 // The tables of one linear-phase list: the zero-input response of each unit state over one
 // chunk (states x C), and the transitions over C x 2^k samples for k below Levels (states x
@@ -65,7 +70,8 @@ public:
     static constexpr int32_t MaxStates = 2 * YEqualizerMaxSections;
     // The states of the longest list whose tables any rebuild apart from the audio makes at
     // once (a band and its 16 harmonics, well under a millisecond); a longer list's take
-    // milliseconds (8 bands of 17 harmonics: about 12 ms), and only the table thread makes them.
+    // milliseconds (8 bands of 17 harmonics: about 12 ms), and only the table thread makes them
+    // for a set; a frame without them makes its own over its blocks.
     static constexpr int32_t TablesMadeAnywhere = 34;
     // The longest run of one pass of a list that keeps its samples in m_between; longer ones
     // go in slices, the state carried from one to the next.
@@ -75,6 +81,11 @@ public:
     // block's), and the piece of the earlier block's pass it runs at a time.
     static constexpr int32_t CatchUp = 2;
     static constexpr int32_t CatchUpPiece = C / 2;
+    // A frame's own tables: the multiply-adds of the transitions' rows it may run for each
+    // sample that arrives, and what a section of one step of the chunk responses counts as
+    // (four unit states through a section over a chunk, whose sums wait on each other).
+    static constexpr int64_t MakeRate = 4096;
+    static constexpr int64_t ResponseWork = 512;
 
     // Fills the tables for the set's linear-phase list and gives them to the set; else, or short
     // of memory, the set has none. Tables that hold less than the list allocate, as a list
@@ -88,6 +99,12 @@ public:
     }
     // Whether tables hold a list of `states` states without allocating.
     static bool Hold(const YLinearPhaseTables& tables, int32_t states);
+    // The pieces of MakeTables: the chunk responses of unit states first to first + 3 and the
+    // states they leave (state: room for the states of 4 lanes); a row of the transition over
+    // 2^level chunks, once the one over 2^(level - 1) is whole.
+    static void MakeResponses(const double* taps, int32_t sections, int32_t first, double* state,
+                              double* responses, double* powers);
+    static void MakePowerRow(double* powers, int32_t states, int32_t level, int32_t row);
     // Gives tables room for the lists whose tables any rebuild makes, and no more (set-up code,
     // or the table thread).
     static void Reserve(YLinearPhaseTables& tables);
@@ -114,6 +131,8 @@ public:
     // keeps: older than the newest set's where the frame kept its own.
     const double* FrameTaps() const { return m_tailTaps; }
     int32_t FrameSections() const { return m_tailCount; }
+    // Frames completed with their whole pass since the buffers were sized.
+    int64_t WholePasses() const { return m_wholePasses; }
     // n interleaved samples forwards through a list with its states, handed on as in the
     // frames' passes.
     void Forwards(float* data, int32_t n, const double* taps, int32_t count, double* state);
@@ -131,6 +150,17 @@ private:
                 bool spread);
     // Starts the frame's spread work over with the set's list and its tables, or none.
     void StartSpread(const YEqualizerFilterSet& filters, bool spread);
+    // Starts the frame's spread work over with its own list and the given tables, or its own
+    // (own: which of m_own), or none.
+    void SpreadWith(YLinearPhaseTables* tables, int32_t own);
+    // Whether the frame's own tables of its list would be ready in time, and its steps.
+    bool MakesInTime() const;
+    int32_t MakeSteps() const;
+    int64_t MakeStepWork(int32_t step) const;
+    // The own tables' steps allowed once `to` samples have arrived; whether they are all made.
+    bool MakeOwnTables(int32_t to);
+    // The own tables the frame being handed out leaves free.
+    int32_t OwnFree() const { return m_ownOut == 0 ? 1 : 0; }
     // The first half's pass over samples [bottom, top) of the earlier block, with the frame's
     // list.
     void FirstPass(const float* window, int32_t bottom, int32_t top);
@@ -195,9 +225,29 @@ private:
     bool m_tailDone = true;   // the tail in progress was made whole already
     bool m_spreadOut = false; // the frame being handed out adds the boundary's responses
     int32_t m_statesOut = 0;
-    // The tables of the frame in progress and of the one being handed out, in use while held.
+    // The tables of the frame in progress and of the one being handed out, in use while held
+    // (none where they are the frames' own), and the responses and transitions they run with.
     YLinearPhaseTables* m_tables = nullptr;
     YLinearPhaseTables* m_tablesOut = nullptr;
+    const double* m_responses = nullptr;
+    const double* m_powers = nullptr;
+    const double* m_responsesOut = nullptr;
+    const double* m_powersOut = nullptr;
+    // Tables the frames make of their lists themselves, room for the longest: only the pages
+    // a list's tables take are ever touched. The frame in progress makes its own in one and the
+    // frame being handed out may use the other (-1: none).
+    struct OwnTables
+    {
+        std::unique_ptr<double[]> responses, powers;
+    };
+    OwnTables m_own[2];
+    std::vector<double> m_unitStates;
+    int32_t m_ownIn = -1;
+    int32_t m_ownOut = -1;
+    bool m_making = false;  // the frame in progress makes its own tables
+    int32_t m_made = 0;     // their steps made
+    int64_t m_madeWork = 0; // and the multiply-adds those count
+    int64_t m_wholePasses = 0;
     int32_t m_arrived = 0; // samples of the earlier block's passes done, whole chunks
     int32_t m_chunks = 0;  // chunks of the later block run
     // Samples of the first half's pass done (m_arrived but while catching up), and the catch-up

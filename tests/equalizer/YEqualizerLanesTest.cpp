@@ -253,6 +253,10 @@ struct Case
     bool peaks = false;    // eight Peak bands an octave apart from 80 Hz, +6 dB, Q 1, at first
     // Or eight shelves with 17 harmonics each, at first: 136 sections in the linear-phase list.
     bool harmonics = false;
+    // The first band's frequency moved every 768 samples (a drag at the screen's rate), from the
+    // thread that processes: no set then has tables for the frames, which make their own, and
+    // none may take its whole pass.
+    bool drag = false;
 };
 
 void RunCase(const Case& c, uint32_t seed)
@@ -318,6 +322,14 @@ void RunCase(const Case& c, uint32_t seed)
             reference[ch]->Process(filters, effect.equalizer.LinearFrames(ch), in[ch],
                                    expected[ch].data() + done, n);
         done += n;
+        if (c.drag && done / 768 != (done - n) / 768)
+        {
+            {
+                YSynchronizerLocker locked(effect.equalizer.modelLock);
+                effect.equalizer.bands[0]->x += done / 768 % 8 < 4 ? 0.004 : -0.004;
+            }
+            effect.equalizer.UpdateFilters();
+        }
         if (c.changes && random() % 3 == 0)
         {
             const int32_t b = static_cast<int32_t>(random() % 8);
@@ -346,6 +358,11 @@ void RunCase(const Case& c, uint32_t seed)
     // come at any point of the run.)
     const bool fused = YVecSlots(YIIRLanesCascadeFamily()).buildLevel[YVecLevel] == 5;
     const bool whole = !fused && c.hostBlock > 256;
+    if (c.drag)
+    {
+        for (int32_t ch = 0; ch < c.channels; ch += 2)
+            EXPECT_EQ(effect.equalizer.LinearFrames(ch).WholePasses(), 0) << "channel " << ch;
+    }
     for (int32_t ch = 0; ch < c.channels; ++ch)
     {
         float largest = 0.0f;
@@ -373,7 +390,7 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
                      << c.largestBlock << (c.changes ? ", changes" : "")
                      << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet
                      << (c.inPlace ? ", in place" : "") << (c.peaks ? ", eight peaks" : "")
-                     << (c.harmonics ? ", harmonics" : ""));
+                     << (c.harmonics ? ", harmonics" : "") << (c.drag ? ", dragged" : ""));
         RunCase(c, seed++);
         if (testing::Test::HasFatalFailure())
             return;
@@ -404,7 +421,8 @@ TEST(YEqualizerLanes, NormalModeMatchesEachChannelThroughEachSectionInTurn)
 // them, the dry path mixed in; frames spread over the blocks, and whole at their completion
 // for a host of long blocks; blocks shorter than the spread work's chunks, with changes, in
 // two and four lanes; the eight peaks of the reference list, lists of many sections (the
-// stress list's 136, the random bands' harmonics), and three to eight channels.
+// stress list's 136, the random bands' harmonics), and three to eight channels; the stress
+// list dragged by the thread that processes, in two and four lanes.
 TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
 {
     RunCases({{1, 1, 2 * N + 3000, 8192, true, false, 1.0},
@@ -421,7 +439,9 @@ TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
               {1, 8, N + H + 500, 1000, false, false, 1.0, 0, false, true},
               {1, 7, N + H + 200, 8192, true, false, 1.0},
               {1, 2, N + H + 3000, 700, false, false, 1.0, 0, false, false, true},
-              {1, 4, N + H + 2000, 2048, true, true, 1.0, 2048, false, false, true}},
+              {1, 4, N + H + 2000, 2048, true, true, 1.0, 2048, false, false, true},
+              {1, 2, 3 * N, 64, false, false, 1.0, 64, false, false, true, true},
+              {1, 3, 2 * N + H, 100, false, false, 1.0, 128, false, false, true, true}},
              11);
 }
 
