@@ -624,17 +624,22 @@ void YLinearPhaseFrames::SpreadWith(YLinearPhaseTables* tables, int32_t own)
     m_credit = 0;
 }
 
+int32_t YLinearPhaseFrames::ResponseSteps() const
+{
+    // The chunk responses four unit states a step.
+    return (2 * m_frameCount + MaxLanes - 1) / MaxLanes;
+}
+
 int32_t YLinearPhaseFrames::MakeSteps() const
 {
-    // The chunk responses four unit states a step, then the transitions a row a step.
-    const int32_t states = 2 * m_frameCount;
-    return (states + MaxLanes - 1) / MaxLanes + (Levels - 1) * states;
+    // Then the transitions a row a step.
+    return ResponseSteps() + (Levels - 1) * 2 * m_frameCount;
 }
 
 int64_t YLinearPhaseFrames::MakeStepWork(int32_t step) const
 {
     const int32_t states = 2 * m_frameCount;
-    const int32_t groups = (states + MaxLanes - 1) / MaxLanes;
+    const int32_t groups = ResponseSteps();
     if (step < groups)
         return ResponseWork * m_frameCount;
     return RowWork(states, (step - groups) % states);
@@ -643,14 +648,11 @@ int64_t YLinearPhaseFrames::MakeStepWork(int32_t step) const
 bool YLinearPhaseFrames::MakesInTime() const
 {
     // Ready where a catch-up from the next chunk on would still end before the frame completes.
-    const int32_t states = 2 * m_frameCount;
-    if (m_frameCount < 1 || states > MaxStates || !m_own[0].powers)
+    if (m_frameCount < 1 || 2 * m_frameCount > MaxStates || !m_own[0].powers)
         return false;
-    const int32_t groups = (states + MaxLanes - 1) / MaxLanes;
-    int64_t rows = 0;
-    for (int32_t r = 0; r < states; r += 2)
-        rows += 2 * RowWork(states, r);
-    const int64_t work = groups * ResponseWork * m_frameCount + (Levels - 1) * rows;
+    int64_t work = 0;
+    for (int32_t step = 0, steps = MakeSteps(); step < steps; ++step)
+        work += MakeStepWork(step);
     const int64_t ready = (work + MakeRate - 1) / MakeRate + C;
     return ready < H && CatchesUp(static_cast<int32_t>(ready));
 }
@@ -660,7 +662,7 @@ bool YLinearPhaseFrames::MakeOwnTables(int32_t to)
     // By the samples arrived, not by the calls: the tables are ready at the same sample
     // whatever the blocks.
     const int32_t states = 2 * m_frameCount;
-    const int32_t groups = (states + MaxLanes - 1) / MaxLanes;
+    const int32_t groups = ResponseSteps();
     const int32_t steps = MakeSteps();
     double* const responses = m_own[OwnFree()].responses.get();
     double* const powers = m_own[OwnFree()].powers.get();

@@ -155,6 +155,7 @@ private:
     void SpreadWith(YLinearPhaseTables* tables, int32_t own);
     // Whether the frame's own tables of its list would be ready in time, and its steps.
     bool MakesInTime() const;
+    int32_t ResponseSteps() const;
     int32_t MakeSteps() const;
     int64_t MakeStepWork(int32_t step) const;
     // The own tables' steps allowed once `to` samples have arrived; whether they are all made.

@@ -909,6 +909,12 @@ VstInt32 FindParameterHolding(AEffect* effect, const std::string& text)
     return -1;
 }
 
+// Moves a band's frequency to the given point of a slow sweep of a few per cent around its place.
+void SweepBand(AEffect* effect, VstInt32 frequency, float base, float phase)
+{
+    effect->setParameter(effect, frequency, base + 0.02f * std::sin(phase));
+}
+
 // The blocks from a change of the list: the instance runs the 8 bands for over a frame, then
 // the list is set and every block is timed over the frames that start within a second of it, as
 // one run. Measure's worst block never sees them: its repetitions come long after the warm-up,
@@ -998,8 +1004,7 @@ AfterChange MeasureAfterChange(List list, int32_t block, bool automated)
                 }
                 const double begin = WallSeconds();
                 if (automated && b % DragEvery == 0)
-                    effect->setParameter(effect, frequency,
-                                         base + 0.02f * std::sin(0.1f * float(b / DragEvery)));
+                    SweepBand(effect, frequency, base, 0.1f * float(b / DragEvery));
                 run();
                 const double seconds = WallSeconds() - begin;
                 worst = std::max(worst, seconds * 1e6);
@@ -1080,10 +1085,8 @@ void BM_Automated(benchmark::State& state, List list, int32_t block)
                 const Figures next = Measure(
                     [&](float** in, float** out, int32_t n)
                     {
-                        // A slow sweep of a few per cent around the band's place.
                         if (i == 1)
-                            effect->setParameter(effect, frequency,
-                                                 base + 0.02f * std::sin(0.01f * float(blocks++)));
+                            SweepBand(effect, frequency, base, 0.01f * float(blocks++));
                         effect->processReplacing(effect, in, out, n);
                     },
                     block);
@@ -1103,9 +1106,9 @@ void BM_Automated(benchmark::State& state, List list, int32_t block)
     const std::string what = std::string(list == List::Bands ? "8 bands" : "16 harmonics") +
                              " automated every " + std::to_string(block) + "-block";
     AddGoal("3 " + what + ", speed over static", speed, 0.5, true);
-    // The automation goal bounds the worst block of the mode's 8 bands. A band of harmonics that
-    // keeps changing makes no tables, so each frame takes its whole pass in one block: it is held
-    // to the bound of the dropout goal for harmonics, which covers their automation.
+    // The automation goal bounds the worst block of the mode's 8 bands. The frames of a band of
+    // harmonics that keeps changing make their own tables and catch up with them: it is held to
+    // the bound of the dropout goal for harmonics, which covers their automation.
     if (list == List::Bands)
         AddGoal("3 " + what + ", worst block over budget", share, 0.25, false);
     else
