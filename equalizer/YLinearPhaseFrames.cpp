@@ -36,29 +36,49 @@ int32_t ReachOf(int32_t to)
     return C * (to / (2 * C) * 2 + (rest >= C) + (rest >= C + C / 2));
 }
 
-// Row r of dst = a x b for the transposed transitions of a list, n states. A section's state
-// never reaches the sections before it, so that row r of such a matrix holds nothing before the
-// states of r's section: each sum for (r, c) runs only from r's section to c's, in the order of
-// the states, the terms it leaves out exact zeros that would change none of its bits. A row at a
-// time, so that the long lists' matrices are read along their rows.
-void MultiplyRow(const double* a, const double* b, double* dst, int32_t n, int32_t r)
+// Where group g of a transition's transposed rows starts (YLinearPhaseFrames::MatrixValues).
+size_t GroupStart(int32_t n, int32_t g)
 {
-    double* const row = dst + r * n;
-    std::fill(row, row + n, 0.0);
-    for (int32_t k = r & ~1; k < n; ++k)
+    const int64_t groups = g;
+    return static_cast<size_t>(4 * (groups * n - 2 * groups * (groups - 1)));
+}
+
+// Rows 4g to 4g + 3 of dst = a x b for the transposed transitions of a list, n states, in their
+// groups. A section's state never reaches the sections before it, so that row r of such a matrix
+// holds nothing before the states of r's section: each sum for (r, c) runs only from r's group
+// to c's, in the order of the states, the terms it takes beyond r's section or c's exact zeros
+// that change none of its bits (a sum from +0 is never -0). A group of b's rows at a time, read
+// once for the four rows: a long list's matrices are far larger than the cache.
+void MultiplyGroup(const double* a, const double* b, double* dst, int32_t n, int32_t g)
+{
+    const int32_t from = 4 * g;
+    const double* const weights = a + GroupStart(n, g);
+    double* const out = dst + GroupStart(n, g);
+    std::fill(out, out + 4 * (n - from), 0.0);
+    for (int32_t h = g; 4 * h < n; ++h)
     {
-        // Two columns a vector: the states come in twos, and each sum starts at an even one.
-        const __m128d weight = _mm_set1_pd(a[r * n + k]);
-        const double* const from = b + k * n;
-        for (int32_t c = k & ~1; c < n; c += 2)
-            _mm_storeu_pd(row + c, _mm_add_pd(_mm_loadu_pd(row + c),
-                                              _mm_mul_pd(weight, _mm_loadu_pd(from + c))));
+        const double* const rows = b + GroupStart(n, h);
+        for (int32_t j = 0; j < 4 && 4 * h + j < n; ++j)
+        {
+            // Row k of b, weighted by the four rows' values of state k, two rows a vector.
+            const int32_t k = 4 * h + j;
+            const __m128d low = _mm_loadu_pd(weights + 4 * (k - from));
+            const __m128d high = _mm_loadu_pd(weights + 4 * (k - from) + 2);
+            const double* x = rows + j;
+            double* o = out + 4 * (4 * h - from);
+            for (int32_t c = 4 * h; c < n; ++c, x += 4, o += 4)
+            {
+                const __m128d value = _mm_set1_pd(*x);
+                _mm_storeu_pd(o, _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(low, value)));
+                _mm_storeu_pd(o + 2, _mm_add_pd(_mm_loadu_pd(o + 2), _mm_mul_pd(high, value)));
+            }
+        }
     }
 }
 
-// The multiply-adds of MultiplyRow for an even n (the states of a list come in twos): rows r and
-// r + 1 start at the same state, and the m = n - (r & ~1) states from there take m, m, m - 2,
-// m - 2, ... 2, 2 each, m (m + 2) / 2 in all.
+// The multiply-adds of one row r of a product of an even n (the states of a list come in
+// twos): rows r and r + 1 start at the same state, and the m = n - (r & ~1) states from there
+// take m, m, m - 2, m - 2, ... 2, 2 each, m (m + 2) / 2 in all.
 int64_t RowWork(int32_t n, int32_t r)
 {
     const int64_t m = n - (r & ~1);
@@ -138,8 +158,8 @@ void YLinearPhaseFrames::MakeTables(YEqualizerFilterSet& set, YLinearPhaseTables
         MakeResponses(set.linearTaps, sections, first, state, responses, powers);
     for (int32_t k = 1; k < Levels; ++k)
     {
-        for (int32_t r = 0; r < states; ++r)
-            MakePowerRow(powers, states, k, r);
+        for (int32_t r = 0; r < states; r += PowerRows)
+            MakePowerRows(powers, states, k, r);
     }
     set.spreadTables = tables;
     set.spreadValid = true;
@@ -151,7 +171,8 @@ void YLinearPhaseFrames::MakeResponses(const double* taps, int32_t sections, int
     // The zero-input response of each unit state over one chunk, four states at a time; the
     // states they leave are the columns of the transition over one chunk. The transitions are
     // kept transposed, a column a row, as the sums over the states read them (the square of the
-    // transposed matrix is the transposed square, of the same products in the same order).
+    // transposed matrix is the transposed square, of the same products in the same order), in
+    // groups of four rows (MatrixValues): the four states of a step are one group.
     const int32_t states = 2 * sections;
     float data[C * MaxLanes] = {};
     double between[C * MaxLanes];
@@ -164,17 +185,23 @@ void YLinearPhaseFrames::MakeResponses(const double* taps, int32_t sections, int
         const int32_t j = first + l;
         for (int32_t i = 0; i < C; ++i)
             responses[j * C + i] = data[i * MaxLanes + l];
-        for (int32_t r = 0; r < states; ++r)
-            powers[j * states + r] = state[r * MaxLanes + l];
+        for (int32_t r = first; r < states; ++r)
+            powers[GroupStart(states, first / 4) + 4 * (r - first) + l] = state[r * MaxLanes + l];
+    }
+    // A list of an odd number of pairs of states leaves two rows of the last group unused.
+    for (int32_t l = states - first; l < MaxLanes; ++l)
+    {
+        for (int32_t r = first; r < states; ++r)
+            powers[GroupStart(states, first / 4) + 4 * (r - first) + l] = 0.0;
     }
 }
 
-void YLinearPhaseFrames::MakePowerRow(double* powers, int32_t states, int32_t level, int32_t r)
+void YLinearPhaseFrames::MakePowerRows(double* powers, int32_t states, int32_t level, int32_t r)
 {
     // The transition over 2^level chunks, the square of the one over half as many.
-    const int32_t square = states * states;
+    const size_t square = MatrixValues(states);
     const double* const half = powers + (level - 1) * square;
-    MultiplyRow(half, half, powers + level * square, states, r);
+    MultiplyGroup(half, half, powers + level * square, states, r / PowerRows);
 }
 
 bool YLinearPhaseFrames::Hold(const YLinearPhaseTables& tables, int32_t states)
@@ -236,7 +263,7 @@ void YLinearPhaseFrames::Size(int32_t lanes)
         m_carried.assign((Levels + 1) * MaxStates * MaxLanes, 0.0);
         for (std::vector<double>* vector : {&m_merged, &m_carry})
             vector->assign(MaxStates * MaxLanes, 0.0);
-        m_effect.assign(static_cast<size_t>(2 * C) * lanes, 0.0);
+        m_effect.assign(static_cast<size_t>(Ring * C) * lanes, 0.0);
         m_unitStates.assign(MaxStates * MaxLanes, 0.0);
         // Left unfilled: a list's own tables touch only the pages they take.
         for (OwnTables& own : m_own)
@@ -298,7 +325,8 @@ void YLinearPhaseFrames::StartBlock()
     m_tailDone = true; // a silent tail
     m_tailCount = 0;
     m_spreadOut = false;
-    m_enteringChunk = -1;
+    StartHandOut();
+    DropMerges();
     LetGo(m_tables);
     LetGo(m_tablesOut);
     m_responses = m_powers = m_responsesOut = m_powersOut = nullptr;
@@ -412,47 +440,51 @@ void YLinearPhaseFrames::Forwards(float* data, int32_t n, const double* taps, in
     }
 }
 
-void YLinearPhaseFrames::Apply(const double* transposed, int32_t states, const double* v,
+void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const double* v,
                                double* out) const
 {
     // Row r of the product is the sum over the states c of v's row c weighting the matrix's
     // column c at r: the columns are the rows of the transposed matrix. A state reaches only its
     // own section and those after it, so that column c holds nothing above the states of c's
-    // section: the rows c of the transposed matrix add to rows c & ~1 on, along their values,
-    // and each sum takes its terms in the order of c as YIIRResponseSum does, less the exact
-    // zeros (which would change none of its bits: a sum from +0 is never -0). Four rows of the
-    // transposed matrix at a time (two sections: from the second's states on, all four add),
-    // two lanes a vector.
+    // section: the rows c of the transposed matrix add to rows from their group's first on,
+    // along their values, and each sum takes its terms in the order of c as YIIRResponseSum
+    // does, those above c's section exact zeros, which change none of its bits (a sum from +0 is
+    // never -0). A group of four rows of the transposed matrix at a time, its values of a state
+    // side by side (the last group of a list of an odd number of pairs of states has two), two
+    // lanes a vector.
     const int32_t lanes = m_lanes;
     std::fill(out, out + states * lanes, 0.0);
     for (int32_t c = 0; c < states; c += 4)
     {
-        const double* const r0 = transposed + c * states;
-        const double* const r1 = r0 + states;
-        const double* const r2 = r1 + states;
-        const double* const r3 = r2 + states;
+        const double* const group = matrix + GroupStart(states, c / 4);
         const bool four = c + 4 <= states;
         for (int32_t l = 0; l < lanes; l += 2)
         {
             const __m128d w0 = _mm_loadu_pd(v + c * lanes + l);
             const __m128d w1 = _mm_loadu_pd(v + (c + 1) * lanes + l);
             double* o = out + c * lanes + l;
-            int32_t r = c;
-            for (; r < (four ? c + 2 : states); ++r, o += lanes)
-            {
-                const __m128d x = _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(w0, _mm_set1_pd(r0[r])));
-                _mm_storeu_pd(o, _mm_add_pd(x, _mm_mul_pd(w1, _mm_set1_pd(r1[r]))));
-            }
+            const double* t = group;
             if (!four)
+            {
+                for (int32_t r = c; r < states; ++r, o += lanes, t += 4)
+                {
+                    const __m128d a = _mm_loadu_pd(t);
+                    const __m128d x =
+                        _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(w0, _mm_unpacklo_pd(a, a)));
+                    _mm_storeu_pd(o, _mm_add_pd(x, _mm_mul_pd(w1, _mm_unpackhi_pd(a, a))));
+                }
                 continue;
+            }
             const __m128d w2 = _mm_loadu_pd(v + (c + 2) * lanes + l);
             const __m128d w3 = _mm_loadu_pd(v + (c + 3) * lanes + l);
-            for (; r < states; ++r, o += lanes)
+            for (int32_t r = c; r < states; ++r, o += lanes, t += 4)
             {
-                __m128d x = _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(w0, _mm_set1_pd(r0[r])));
-                x = _mm_add_pd(x, _mm_mul_pd(w1, _mm_set1_pd(r1[r])));
-                x = _mm_add_pd(x, _mm_mul_pd(w2, _mm_set1_pd(r2[r])));
-                _mm_storeu_pd(o, _mm_add_pd(x, _mm_mul_pd(w3, _mm_set1_pd(r3[r]))));
+                const __m128d a = _mm_loadu_pd(t);
+                const __m128d b = _mm_loadu_pd(t + 2);
+                __m128d x = _mm_add_pd(_mm_loadu_pd(o), _mm_mul_pd(w0, _mm_unpacklo_pd(a, a)));
+                x = _mm_add_pd(x, _mm_mul_pd(w1, _mm_unpackhi_pd(a, a)));
+                x = _mm_add_pd(x, _mm_mul_pd(w2, _mm_unpacklo_pd(b, b)));
+                _mm_storeu_pd(o, _mm_add_pd(x, _mm_mul_pd(w3, _mm_unpackhi_pd(b, b))));
             }
         }
     }
@@ -463,62 +495,135 @@ void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int
 {
     // A binary counter of groups of chunks: a group of 2^k chunks from a holds the sum of
     // its chunks' states carried down to a; two neighbouring groups merge with one matrix
-    // product, so that each chunk costs one on average.
+    // product, so that each chunk costs one on average. A chunk that ends groups starts their
+    // merges, made over the blocks until the next chunk's state comes (MergeAhead); the last
+    // chunk's at once, as the frame completes on them.
+    FinishMerges();
     const int32_t width = states * m_lanes;
-    double* const merged = m_merged.data();
-    double* const carried = m_carry.data();
-    std::copy(u, u + width, merged);
-    int32_t k = 0;
-    for (; (chunk & (1 << k)) != 0; ++k)
-    {
-        Apply(powers + k * states * states, states, merged, carried);
-        const double* const lower = m_groups.data() + k * MaxStates * MaxLanes;
-        for (int32_t j = 0; j < width; ++j)
-            merged[j] = lower[j] + carried[j];
-    }
-    if (k >= Levels)
-        std::copy(merged, merged + width, m_boundary.begin());
-    else
-        std::copy(merged, merged + width, m_groups.begin() + k * MaxStates * MaxLanes);
+    int32_t top = 0;
+    while ((chunk & (1 << top)) != 0)
+        ++top;
+    std::copy(u, u + width, top == 0 ? m_groups.data() : m_merged.data());
+    m_mergePowers = powers;
+    m_mergeStates = states;
+    m_mergeLevel = 0;
+    m_mergeTop = top;
+    if (chunk == K - 1)
+        FinishMerges();
 }
 
-void YLinearPhaseFrames::EnterChunk(int32_t chunk, double* effect)
+bool YLinearPhaseFrames::MergeStep()
 {
-    // The boundary state carried up through the K - 1 - chunk chunks above this one: q_k holds
+    if (m_mergeLevel >= m_mergeTop)
+        return false;
+    const int32_t states = m_mergeStates;
+    const int32_t width = states * m_lanes;
+    const int32_t k = m_mergeLevel;
+    double* const merged = m_merged.data();
+    double* const carried = m_carry.data();
+    Apply(m_mergePowers + k * MatrixValues(states), states, merged, carried);
+    const double* const lower = m_groups.data() + k * MaxStates * MaxLanes;
+    for (int32_t j = 0; j < width; ++j)
+        merged[j] = lower[j] + carried[j];
+    if (++m_mergeLevel == m_mergeTop)
+        std::copy(merged, merged + width,
+                  k + 1 >= Levels ? m_boundary.begin()
+                                  : m_groups.begin() + (k + 1) * MaxStates * MaxLanes);
+    return true;
+}
+
+void YLinearPhaseFrames::FinishMerges()
+{
+    while (MergeStep())
+        m_mergeCredit -= MergeRate;
+}
+
+void YLinearPhaseFrames::MergeAhead(int32_t n)
+{
+    m_mergeCredit = std::min(m_mergeCredit, MergeRate) + n;
+    while (m_mergeCredit >= MergeRate && MergeStep())
+        m_mergeCredit -= MergeRate;
+}
+
+void YLinearPhaseFrames::DropMerges()
+{
+    m_mergeLevel = m_mergeTop = 0;
+    m_mergeCredit = 0;
+}
+
+void YLinearPhaseFrames::StartHandOut()
+{
+    m_aheadChunk = 0;
+    m_aheadLevel = Unstarted;
+    m_enterCredit = 0;
+}
+
+void YLinearPhaseFrames::EnterStep()
+{
+    // The boundary state carried up through the K - 1 - chunk chunks above the chunk: q_k holds
     // it carried through m with its bits below k cleared, so that stepping m down recomputes
-    // only the levels below its lowest set bit.
+    // only the levels below its lowest set bit. A step ends with a matrix product or, at the
+    // last, the chunk's effect: the sum of the unit states' responses it weights.
     const int32_t lanes = m_lanes;
     const int32_t states = m_statesOut;
     const int32_t width = states * lanes;
-    const int32_t square = states * states;
     const auto level = [&](int32_t k) { return m_carried.data() + k * MaxStates * MaxLanes; };
+    const int32_t chunk = m_aheadChunk;
     const int32_t m = K - 1 - chunk;
-    int32_t from;
-    if (chunk == 0 || chunk != m_enteringChunk + 1)
+    if (m_aheadLevel == Unstarted)
     {
-        std::copy(m_boundaryOut.begin(), m_boundaryOut.begin() + width, level(Levels));
-        from = Levels;
-    }
-    else
-    {
-        // m + 1 -> m: the levels above the lowest set bit t of m + 1 stay; level t takes the
-        // one above it.
-        int32_t t = 0;
-        while (((m + 1) & (1 << t)) == 0)
-            ++t;
-        std::copy(level(t + 1), level(t + 1) + width, level(t));
-        from = t;
-    }
-    for (int32_t k = from - 1; k >= 0; --k)
-    {
-        if ((m & (1 << k)) != 0)
-            Apply(m_powersOut + k * square, states, level(k + 1), level(k));
+        int32_t from = Levels;
+        if (chunk == 0)
+            std::copy(m_boundaryOut.begin(), m_boundaryOut.begin() + width, level(Levels));
         else
-            std::copy(level(k + 1), level(k + 1) + width, level(k));
+        {
+            // m + 1 -> m: the levels above the lowest set bit t of m + 1 stay; level t takes
+            // the one above it.
+            from = 0;
+            while (((m + 1) & (1 << from)) == 0)
+                ++from;
+            std::copy(level(from + 1), level(from + 1) + width, level(from));
+        }
+        m_aheadLevel = from - 1;
     }
-    // Its effect on the chunk's samples: the sum of the unit states' responses it weights.
-    YIIRResponseSum(level(0), states, lanes, m_responsesOut, C, effect);
-    m_enteringChunk = chunk;
+    for (; m_aheadLevel >= 0; --m_aheadLevel)
+    {
+        const int32_t k = m_aheadLevel;
+        if ((m & (1 << k)) != 0)
+        {
+            Apply(m_powersOut + k * MatrixValues(states), states, level(k + 1), level(k));
+            --m_aheadLevel;
+            return;
+        }
+        std::copy(level(k + 1), level(k + 1) + width, level(k));
+    }
+    YIIRResponseSum(level(0), states, lanes, m_responsesOut, C, Effect(chunk));
+    ++m_aheadChunk;
+    m_aheadLevel = Unstarted;
+}
+
+void YLinearPhaseFrames::Enter(int32_t chunk)
+{
+    // A chunk about to be handed out is prepared whatever the work it still needs; it counts
+    // against the work allowed ahead.
+    while (m_aheadChunk <= chunk)
+    {
+        EnterStep();
+        m_enterCredit -= EnterRate;
+    }
+}
+
+void YLinearPhaseFrames::EnterAhead(int32_t n, int32_t next)
+{
+    // Beyond the chunks handed out, a step for every EnterRate samples handed out (at most one
+    // step's credit kept over), as far as the ring holds from the chunk handed out next: the
+    // long products of the chunks after a group's first come before they are due.
+    m_enterCredit = std::min(m_enterCredit, EnterRate) + n;
+    while (m_enterCredit >= EnterRate && m_aheadChunk < std::min(K, next + Ring))
+    {
+        EnterStep();
+        m_enterCredit -= EnterRate;
+    }
 }
 
 void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
@@ -529,22 +634,17 @@ void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
     for (int32_t k = 0; k < n;)
     {
         const int32_t i = m_position + k;
-        const int32_t pair = i / (2 * C);
+        const int32_t chunk = i / C;
         const int32_t end = std::min(m_position + n, i < F ? F : H);
-        const int32_t run = (m_spreadOut ? std::min(end, (pair + 1) * 2 * C) : end) - i;
+        const int32_t run = (m_spreadOut ? std::min(end, (chunk + 1) * C) : end) - i;
         const float* const first = m_firstOut.data() + i * lanes;
         const float* const tail = m_tailOut.data() + i * lanes;
         float* const o = out + k * lanes;
         const bool faded = i < F;
-        // The effects of a pair of chunks at once, so that the work between them stays free
-        // for the arrival's.
-        if (m_spreadOut && m_enteringChunk != 2 * pair + 1)
-        {
-            EnterChunk(2 * pair, m_effect.data());
-            EnterChunk(2 * pair + 1, m_effect.data() + C * lanes);
-        }
+        if (m_spreadOut)
+            Enter(chunk);
         const double* const effect =
-            m_spreadOut ? m_effect.data() + (i - pair * 2 * C) * lanes : nullptr;
+            m_spreadOut ? Effect(chunk) + (i - chunk * C) * lanes : nullptr;
         // Four values a vector: two samples of two lanes or one of four, each sample's weight
         // taken for each of its lanes; a last sample of two lanes on its own.
         const int32_t values = run * lanes;
@@ -579,6 +679,8 @@ void YLinearPhaseFrames::Emit(float* out, int32_t n, const float* window)
         }
         k += run;
     }
+    if (m_spreadOut)
+        EnterAhead(n, (m_position + n) / C);
 }
 
 void YLinearPhaseFrames::Gather(const YEqualizerFilterSet& filters, const float* window,
@@ -620,6 +722,7 @@ void YLinearPhaseFrames::SpreadWith(YLinearPhaseTables* tables, int32_t own)
     std::fill(m_firstState.begin(), m_firstState.begin() + 2 * m_frameCount * m_lanes, 0.0);
     m_firstArrived = 0;
     m_chunks = 0;
+    DropMerges();
     m_catching = false;
     m_credit = 0;
 }
@@ -630,10 +733,15 @@ int32_t YLinearPhaseFrames::ResponseSteps() const
     return (2 * m_frameCount + MaxLanes - 1) / MaxLanes;
 }
 
+int32_t YLinearPhaseFrames::RowSteps() const
+{
+    return (2 * m_frameCount + PowerRows - 1) / PowerRows;
+}
+
 int32_t YLinearPhaseFrames::MakeSteps() const
 {
-    // Then the transitions a row a step.
-    return ResponseSteps() + (Levels - 1) * 2 * m_frameCount;
+    // Then the transitions PowerRows rows a step.
+    return ResponseSteps() + (Levels - 1) * RowSteps();
 }
 
 int64_t YLinearPhaseFrames::MakeStepWork(int32_t step) const
@@ -642,7 +750,11 @@ int64_t YLinearPhaseFrames::MakeStepWork(int32_t step) const
     const int32_t groups = ResponseSteps();
     if (step < groups)
         return ResponseWork * m_frameCount;
-    return RowWork(states, (step - groups) % states);
+    const int32_t first = (step - groups) % RowSteps() * PowerRows;
+    int64_t work = 0;
+    for (int32_t r = first; r < std::min(first + PowerRows, states); ++r)
+        work += RowWork(states, r);
+    return work;
 }
 
 bool YLinearPhaseFrames::MakesInTime() const
@@ -653,7 +765,7 @@ bool YLinearPhaseFrames::MakesInTime() const
     int64_t work = 0;
     for (int32_t step = 0, steps = MakeSteps(); step < steps; ++step)
         work += MakeStepWork(step);
-    const int64_t ready = (work + MakeRate - 1) / MakeRate + C;
+    const int64_t ready = (work + MakeRate - 1) / MakeRate + MakeFrom + C;
     return ready < H && CatchesUp(static_cast<int32_t>(ready));
 }
 
@@ -666,7 +778,7 @@ bool YLinearPhaseFrames::MakeOwnTables(int32_t to)
     const int32_t steps = MakeSteps();
     double* const responses = m_own[OwnFree()].responses.get();
     double* const powers = m_own[OwnFree()].powers.get();
-    const int64_t allowed = static_cast<int64_t>(to) * MakeRate;
+    const int64_t allowed = static_cast<int64_t>(std::max(0, to - MakeFrom)) * MakeRate;
     while (m_made < steps)
     {
         const int64_t work = MakeStepWork(m_made);
@@ -676,8 +788,8 @@ bool YLinearPhaseFrames::MakeOwnTables(int32_t to)
             MakeResponses(m_frameTaps, m_frameCount, m_made * MaxLanes, m_unitStates.data(),
                           responses, powers);
         else
-            MakePowerRow(powers, states, 1 + (m_made - groups) / states,
-                         (m_made - groups) % states);
+            MakePowerRows(powers, states, 1 + (m_made - groups) / RowSteps(),
+                          (m_made - groups) % RowSteps() * PowerRows);
         m_madeWork += work;
         ++m_made;
     }
@@ -780,14 +892,14 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
     // The work goes in whole chunks, so that the passes' filling and draining and the
     // copies around them come once a chunk, however short the host's blocks. The earlier
     // block is whole already, so its passes are placed where nothing else falls: over each
-    // two chunks of arrival the first quarter takes the hand-out's effects for the two, the
-    // second and the third one chunk each of the earlier block's passes, the last the later
-    // block's two chunks, which wait for their samples.
+    // two chunks of arrival the second and the third quarters take one chunk each of the
+    // earlier block's passes, the last the later block's two chunks, which wait for their
+    // samples (the hand-out's effects and the counter's merges come a step at a time over all
+    // of them).
     const bool spread = m_frameClean;
     const bool first = spread && !m_catching; // else the catch-up runs the first half's pass
     const int32_t count = m_frameCount;
     const float* const earlier = Block(m_current ^ 1);
-    const float* const later = Block(m_current);
     const int32_t reach = ReachOf(to);
     if (reach > m_arrived)
     {
@@ -821,13 +933,21 @@ void YLinearPhaseFrames::Arrive(const YEqualizerFilterSet& filters, const float*
         // The arrival's own work and the catch-up's share, for the samples that came.
         m_credit += (2 + CatchUp) * n;
         CatchUpWork(window, to);
-        if (m_catching)
-            return;
     }
+    if (!m_catching)
+        ChunksArrived(window, to);
+    MergeAhead(n);
+}
+
+void YLinearPhaseFrames::ChunksArrived(const float* window, int32_t to)
+{
     // Each chunk of the later block that is complete, on its own; the state it leaves, carried
     // down to the boundary of the halves. Stereo chunks go in twos, side by side in four lanes,
     // from an even chunk on.
+    const int32_t lanes = m_lanes;
+    const int32_t count = m_frameCount;
     const int32_t states = 2 * count;
+    const float* const later = Block(m_current);
     for (;;)
     {
         const int32_t c = m_chunks;
@@ -903,7 +1023,8 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     std::copy(m_frameTaps, m_frameTaps + 5 * m_frameCount, m_tailTaps);
     m_tailCount = m_frameCount;
     std::fill(m_boundary.begin(), m_boundary.end(), 0.0);
-    m_enteringChunk = -1;
+    StartHandOut();
+    DropMerges();
     // The next frame starts at its first arrival.
     m_arrived = 0;
     m_frameCount = -1;

@@ -47,8 +47,8 @@
 
 // The tables of one linear-phase list: the zero-input response of each unit state over one
 // chunk (states x C), and the transitions over C x 2^k samples for k below Levels (states x
-// states each, transposed). Made where the filters are built, apart from the audio, and only
-// read once a set holds them. The sets of the same list share them; a frame that runs with
+// states each, transposed, MatrixValues). Made where the filters are built, apart from the audio,
+// and only read once a set holds them. The sets of the same list share them; a frame that runs with
 // them counts itself a user until it lets them go, and tables are filled again only where no
 // set holds them and no frame uses them.
 struct YLinearPhaseTables
@@ -86,6 +86,17 @@ public:
     // (four unit states through a section over a chunk, whose sums wait on each other).
     static constexpr int64_t MakeRate = 4096;
     static constexpr int64_t ResponseWork = 512;
+    // They begin once the frame's first two chunks have arrived: the frame being handed out
+    // enters its first chunks then, the longest work of its hand-out.
+    static constexpr int32_t MakeFrom = 2 * C;
+    // The hand-out's effects are kept for a ring of chunks from the one handed out, made a step
+    // (a matrix product or a sum of responses) for every EnterRate samples handed out, so that
+    // the many products that enter a group of chunks are made over the chunks before it.
+    static constexpr int32_t Ring = 8;
+    static constexpr int32_t EnterRate = 32;
+    // The counter's merges a chunk starts are made a matrix product for every MergeRate samples
+    // that arrive, until the next chunk's state comes.
+    static constexpr int32_t MergeRate = 32;
 
     // Fills the tables for the set's linear-phase list and gives them to the set; else, or short
     // of memory, the set has none. Tables that hold less than the list allocate, as a list
@@ -93,18 +104,25 @@ public:
     static void MakeTables(YEqualizerFilterSet& set, YLinearPhaseTables* tables);
     // The values a list of `states` states takes in the tables' arrays.
     static size_t ResponseValues(int32_t states) { return static_cast<size_t>(states) * C; }
-    static size_t PowerValues(int32_t states)
+    // A transition of a list of `states` states: its transposed rows in groups of four, each
+    // group from its first row's state on, the four rows' values of a state side by side (the
+    // states before a row's section, exact zeros, are kept only within its group).
+    static size_t MatrixValues(int32_t states)
     {
-        return static_cast<size_t>(Levels) * states * states;
+        const size_t groups = (static_cast<size_t>(states) + 3) / 4;
+        return 4 * (groups * states - 2 * groups * (groups - 1));
     }
+    static size_t PowerValues(int32_t states) { return Levels * MatrixValues(states); }
     // Whether tables hold a list of `states` states without allocating.
     static bool Hold(const YLinearPhaseTables& tables, int32_t states);
     // The pieces of MakeTables: the chunk responses of unit states first to first + 3 and the
-    // states they leave (state: room for the states of 4 lanes); a row of the transition over
-    // 2^level chunks, once the one over 2^(level - 1) is whole.
+    // states they leave (state: room for the states of 4 lanes); a group of rows of the
+    // transition over 2^level chunks (`row` its first, a multiple of PowerRows), once the one
+    // over 2^(level - 1) is whole.
     static void MakeResponses(const double* taps, int32_t sections, int32_t first, double* state,
                               double* responses, double* powers);
-    static void MakePowerRow(double* powers, int32_t states, int32_t level, int32_t row);
+    static constexpr int32_t PowerRows = 4; // the rows of a group
+    static void MakePowerRows(double* powers, int32_t states, int32_t level, int32_t row);
     // Gives tables room for the lists whose tables any rebuild makes, and no more (set-up code,
     // or the table thread).
     static void Reserve(YLinearPhaseTables& tables);
@@ -156,6 +174,7 @@ private:
     // Whether the frame's own tables of its list would be ready in time, and its steps.
     bool MakesInTime() const;
     int32_t ResponseSteps() const;
+    int32_t RowSteps() const; // the steps of one transition
     int32_t MakeSteps() const;
     int64_t MakeStepWork(int32_t step) const;
     // The own tables' steps allowed once `to` samples have arrived; whether they are all made.
@@ -178,10 +197,19 @@ private:
     // The tail's and the first half's passes over samples [from, to) of two lanes each, in one
     // run.
     void BackwardsTogether(int32_t from, int32_t to, const double* taps, int32_t count);
-    // out = matrix x v, v and out of states rows of the lanes, the matrix given transposed.
-    void Apply(const double* transposed, int32_t states, const double* v, double* out) const;
-    // Adds the state a chunk of the later block leaves, carried down to the boundary.
+    // out = matrix x v, v and out of states rows of the lanes, the matrix given transposed (in
+    // its groups).
+    void Apply(const double* matrix, int32_t states, const double* v, double* out) const;
+    // Adds the state a chunk of the later block leaves, carried down to the boundary; the
+    // arrival's chunks of the later block, up to position `to`.
     void AddChunkState(const double* powers, int32_t states, int32_t chunk, const double* u);
+    void ChunksArrived(const float* window, int32_t to);
+    // The counter's merges that a chunk started: one of them (false when none is left), all of
+    // them, those allowed once n more samples have arrived, or none (the counter starts again).
+    bool MergeStep();
+    void FinishMerges();
+    void MergeAhead(int32_t n);
+    void DropMerges();
     bool SameList(const YEqualizerFilterSet& filters) const;
     // Samples [from, to) of a block with the first half's window (silence, then the rising
     // fade) or the second half's (whole, then the falling fade), into target from its start.
@@ -191,9 +219,15 @@ private:
                       int32_t to) const;
     // target = source x window, a weight per sample.
     void Windowed(const float* source, const float* window, float* target, int32_t samples) const;
-    // The handed-out frame's boundary state entering a chunk of the first half, and its effect
-    // on the chunk's samples, into effect.
-    void EnterChunk(int32_t chunk, double* effect);
+    // The handed-out frame's boundary state entering the chunks of the first half in turn, and
+    // its effect on each chunk's samples: from the first chunk on; a step of it; the steps up to
+    // a chunk's; the steps allowed ahead of them once n samples were handed out, the chunk
+    // `next` handed out next.
+    void StartHandOut();
+    void EnterStep();
+    void Enter(int32_t chunk);
+    void EnterAhead(int32_t n, int32_t next);
+    double* Effect(int32_t chunk) { return m_effect.data() + chunk % Ring * C * m_lanes; }
     // Uses tables, or lets them go (null is none).
     static YLinearPhaseTables* Use(YLinearPhaseTables* tables);
     static void LetGo(YLinearPhaseTables*& tables);
@@ -211,12 +245,25 @@ private:
     std::vector<double> m_between;
     std::vector<double> m_firstState, m_tailState, m_chunkState;
     // The state at the boundary of the halves being summed up, and the one of the frame being
-    // handed out with its effect on two chunks, those of the chunk pair being handed out.
+    // handed out with its effect on the ring's chunks.
     std::vector<double> m_boundary, m_boundaryOut, m_effect;
     std::vector<double> m_groups;  // the counter's groups of chunks, one per level
     std::vector<double> m_carried; // the boundary state carried up, per level
     std::vector<double> m_merged, m_carry; // the counter's work
-    int32_t m_enteringChunk = -1;
+    // The merges a chunk started: with the transitions and states of its list, the next level
+    // and the level the merged group goes to (none left where they meet), and the samples of
+    // work they may still run ahead.
+    const double* m_mergePowers = nullptr;
+    int32_t m_mergeStates = 0;
+    int32_t m_mergeLevel = 0;
+    int32_t m_mergeTop = 0;
+    int32_t m_mergeCredit = 0;
+    // The hand-out's chunk being prepared and the level it goes on from, and the samples of
+    // work it may still run ahead.
+    static constexpr int32_t Unstarted = -2;
+    int32_t m_aheadChunk = 0;
+    int32_t m_aheadLevel = Unstarted;
+    int32_t m_enterCredit = 0;
     // What the frame in progress was run with, and what the previous one was.
     double m_frameTaps[5 * YEqualizerMaxSections];
     int32_t m_frameCount = -1;

@@ -926,14 +926,17 @@ void SweepBand(AEffect* effect, VstInt32 frequency, float base, float phase)
 // worst block, in the run of the two where it was least (a block the machine's other work
 // interrupted counts only if it did so in both). The blocks over half the budget are counted
 // in the first run at each position. Automated, the host then sets a band's frequency every
-// 16 ms or so, a slow sweep as a drag makes: the list keeps changing over the whole run.
+// 16 ms or so, a slow sweep as a drag makes: the list keeps changing over the whole run. Run
+// from the list itself (before), nothing changes: the same blocks at the same pace, the steady
+// figure a change is held to (blocks that follow a host's pace find less in the caches than
+// blocks run back to back).
 struct AfterChange
 {
     double worstUs = -1.0; // negative when the instance could not be set up
     int32_t overHalf = 0;
 };
 
-AfterChange MeasureAfterChange(List list, int32_t block, bool automated)
+AfterChange MeasureAfterChange(List list, int32_t block, bool automated, List before = List::Bands)
 {
     constexpr int32_t Mode = 1;
     constexpr int32_t Frame = 16384;
@@ -975,12 +978,12 @@ AfterChange MeasureAfterChange(List list, int32_t block, bool automated)
         double least = 1e30;
         for (int32_t repetition = 0; repetition < Runs; ++repetition)
         {
-            if (!ConfigureOurs(effect, Mode, List::Bands))
+            if (!ConfigureOurs(effect, Mode, before))
             {
                 Close(effect);
                 return result;
             }
-            // A frame of the 8 bands, then on to the place in the frame.
+            // A frame of the list before, then on to the place in the frame.
             for (int32_t b = 0; b < Frame / block; ++b)
                 run();
             while (processed % Frame != position)
@@ -1022,8 +1025,8 @@ AfterChange MeasureAfterChange(List list, int32_t block, bool automated)
 }
 
 // The worst block of the Linear-phase mode with a list of harmonics, as a share of the block's
-// budget at 48 kHz: long after the list was set, over the seconds after it is set, and while the
-// host automates a band of it.
+// budget at 48 kHz: long after the list was set (run back to back, and at the host's pace), over
+// the seconds after it is set, and while the host automates a band of it.
 void BM_Dropout(benchmark::State& state, List list, int32_t block)
 {
     constexpr int32_t Mode = 1;
@@ -1033,7 +1036,8 @@ void BM_Dropout(benchmark::State& state, List list, int32_t block)
         return;
     const AfterChange change = MeasureAfterChange(list, block, false);
     const AfterChange automated = MeasureAfterChange(list, block, true);
-    if (change.worstUs < 0.0 || automated.worstUs < 0.0)
+    const AfterChange paced = MeasureAfterChange(list, block, false, list);
+    if (change.worstUs < 0.0 || automated.worstUs < 0.0 || paced.worstUs < 0.0)
     {
         state.SkipWithError("the plug-in library could not be loaded or set up");
         return;
@@ -1041,7 +1045,9 @@ void BM_Dropout(benchmark::State& state, List list, int32_t block)
     const double budget = block / double(Rate);
     const double share = s_figures[name].worstUs * 1e-6 / budget;
     const double changeShare = change.worstUs * 1e-6 / budget;
+    const double pacedShare = paced.worstUs * 1e-6 / budget;
     state.counters["worst_share"] = share;
+    state.counters["paced_worst_share"] = pacedShare;
     state.counters["change_worst_share"] = changeShare;
     state.counters["change_over_half"] = change.overHalf;
     const double automatedShare = automated.worstUs * 1e-6 / budget;
@@ -1051,6 +1057,7 @@ void BM_Dropout(benchmark::State& state, List list, int32_t block)
                              ", block " + std::to_string(block);
     const double bound = block <= 64 ? 0.5 : 0.25;
     AddGoal("2 worst block over budget, " + what, share, bound, false);
+    AddGoal("2 worst block over budget at the host's pace, " + what, pacedShare, bound, false);
     AddGoal("2 worst block over budget after a change, " + what, changeShare, bound, false);
     AddGoal("2 worst block over budget while automated, " + what, automatedShare, bound, false);
 }

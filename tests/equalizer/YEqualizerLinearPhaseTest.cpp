@@ -452,7 +452,7 @@ TEST(LinearPhaseFrames, TheProcessingThreadLeavesTheTablesOfAChangedListToAThrea
     ASSERT_EQ(apart.linear.count, expected.linear.count);
     for (int32_t i = 0; i < states * YLinearPhaseFrames::C; ++i)
         ASSERT_EQ(apart.spreadTables->responses[i], expected.spreadTables->responses[i]) << i;
-    for (int32_t i = 0; i < YLinearPhaseFrames::Levels * states * states; ++i)
+    for (size_t i = 0; i < YLinearPhaseFrames::PowerValues(states); ++i)
         ASSERT_EQ(apart.spreadTables->powers[i], expected.spreadTables->powers[i]) << i;
     // The same list with another dry/wet keeps its tables.
     effect.Prepare(1, 0.5);
