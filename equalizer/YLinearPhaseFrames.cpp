@@ -185,14 +185,14 @@ void YLinearPhaseFrames::MakeResponses(const double* taps, int32_t sections, int
         const int32_t j = first + l;
         for (int32_t i = 0; i < C; ++i)
             responses[j * C + i] = data[i * MaxLanes + l];
-        for (int32_t r = first; r < states; ++r)
-            powers[GroupStart(states, first / 4) + 4 * (r - first) + l] = state[r * MaxLanes + l];
     }
-    // A list of an odd number of pairs of states leaves two rows of the last group unused.
-    for (int32_t l = states - first; l < MaxLanes; ++l)
+    // The group's rows side by side; a list of an odd number of pairs of states leaves two rows
+    // of the last group unused, zeros.
+    double* const group = powers + GroupStart(states, first / 4);
+    for (int32_t r = first; r < states; ++r)
     {
-        for (int32_t r = first; r < states; ++r)
-            powers[GroupStart(states, first / 4) + 4 * (r - first) + l] = 0.0;
+        for (int32_t l = 0; l < MaxLanes; ++l)
+            group[4 * (r - first) + l] = first + l < states ? state[r * MaxLanes + l] : 0.0;
     }
 }
 
@@ -490,8 +490,7 @@ void YLinearPhaseFrames::Apply(const double* matrix, int32_t states, const doubl
     }
 }
 
-void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int32_t chunk,
-                                       const double* u)
+void YLinearPhaseFrames::AddChunkState(int32_t chunk, const double* u)
 {
     // A binary counter of groups of chunks: a group of 2^k chunks from a holds the sum of
     // its chunks' states carried down to a; two neighbouring groups merge with one matrix
@@ -499,13 +498,11 @@ void YLinearPhaseFrames::AddChunkState(const double* powers, int32_t states, int
     // merges, made over the blocks until the next chunk's state comes (MergeAhead); the last
     // chunk's at once, as the frame completes on them.
     FinishMerges();
-    const int32_t width = states * m_lanes;
+    const int32_t width = 2 * m_frameCount * m_lanes;
     int32_t top = 0;
     while ((chunk & (1 << top)) != 0)
         ++top;
     std::copy(u, u + width, top == 0 ? m_groups.data() : m_merged.data());
-    m_mergePowers = powers;
-    m_mergeStates = states;
     m_mergeLevel = 0;
     m_mergeTop = top;
     if (chunk == K - 1)
@@ -516,12 +513,13 @@ bool YLinearPhaseFrames::MergeStep()
 {
     if (m_mergeLevel >= m_mergeTop)
         return false;
-    const int32_t states = m_mergeStates;
+    // The frame's own list and transitions: whatever changes them drops the merges.
+    const int32_t states = 2 * m_frameCount;
     const int32_t width = states * m_lanes;
     const int32_t k = m_mergeLevel;
     double* const merged = m_merged.data();
     double* const carried = m_carry.data();
-    Apply(m_mergePowers + k * MatrixValues(states), states, merged, carried);
+    Apply(m_powers + k * MatrixValues(states), states, merged, carried);
     const double* const lower = m_groups.data() + k * MaxStates * MaxLanes;
     for (int32_t j = 0; j < width; ++j)
         merged[j] = lower[j] + carried[j];
@@ -808,7 +806,7 @@ void YLinearPhaseFrames::ChunkPass(const float* window, int32_t c)
     WindowSecond(window, Block(m_current), m_chunk.data(), c * C, (c + 1) * C);
     std::fill(m_chunkState.begin(), m_chunkState.begin() + states * m_lanes, 0.0);
     Backwards(m_chunk.data(), 0, C, m_frameTaps, m_frameCount, m_chunkState.data());
-    AddChunkState(m_powers, states, c, m_chunkState.data());
+    AddChunkState(c, m_chunkState.data());
 }
 
 void YLinearPhaseFrames::CatchUpWork(const float* window, int32_t to)
@@ -946,7 +944,6 @@ void YLinearPhaseFrames::ChunksArrived(const float* window, int32_t to)
     // from an even chunk on.
     const int32_t lanes = m_lanes;
     const int32_t count = m_frameCount;
-    const int32_t states = 2 * count;
     const float* const later = Block(m_current);
     for (;;)
     {
@@ -967,8 +964,8 @@ void YLinearPhaseFrames::ChunksArrived(const float* window, int32_t to)
         YIIRLanesCascadePair(m_chunk.data(), m_chunk.data() + 2 * C, C, m_frameTaps, count,
                              firstState, secondState, BackwardPass, YAudioFilters::DenormalOffset,
                              m_between.data());
-        AddChunkState(m_powers, states, c, firstState);
-        AddChunkState(m_powers, states, c + 1, secondState);
+        AddChunkState(c, firstState);
+        AddChunkState(c + 1, secondState);
         m_chunks += step;
     }
 }

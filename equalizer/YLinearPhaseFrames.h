@@ -202,7 +202,7 @@ private:
     void Apply(const double* matrix, int32_t states, const double* v, double* out) const;
     // Adds the state a chunk of the later block leaves, carried down to the boundary; the
     // arrival's chunks of the later block, up to position `to`.
-    void AddChunkState(const double* powers, int32_t states, int32_t chunk, const double* u);
+    void AddChunkState(int32_t chunk, const double* u);
     void ChunksArrived(const float* window, int32_t to);
     // The counter's merges that a chunk started: one of them (false when none is left), all of
     // them, those allowed once n more samples have arrived, or none (the counter starts again).
@@ -250,11 +250,8 @@ private:
     std::vector<double> m_groups;  // the counter's groups of chunks, one per level
     std::vector<double> m_carried; // the boundary state carried up, per level
     std::vector<double> m_merged, m_carry; // the counter's work
-    // The merges a chunk started: with the transitions and states of its list, the next level
-    // and the level the merged group goes to (none left where they meet), and the samples of
-    // work they may still run ahead.
-    const double* m_mergePowers = nullptr;
-    int32_t m_mergeStates = 0;
+    // The merges a chunk started: the next level and the level the merged group goes to (none
+    // left where they meet), and the samples of work they may still run ahead.
     int32_t m_mergeLevel = 0;
     int32_t m_mergeTop = 0;
     int32_t m_mergeCredit = 0;
