@@ -992,6 +992,7 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     // The tail made during the arrival (or whole at the last completion) is handed out next.
     m_tail.swap(m_tailOut);
     LetGo(m_tablesOut);
+    const double* taps = m_frameTaps;
     if (spread)
     {
         m_first.swap(m_firstOut);
@@ -1009,7 +1010,7 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
     {
         WholePass(filters, window);
         m_frameCount = filters.linear.count;
-        std::copy(filters.linearTaps, filters.linearTaps + 5 * m_frameCount, m_frameTaps);
+        taps = filters.linearTaps;
         m_responsesOut = m_powersOut = nullptr;
         m_ownOut = -1;
         m_spreadOut = false;
@@ -1017,7 +1018,7 @@ void YLinearPhaseFrames::Complete(const YEqualizerFilterSet& filters, const floa
         ++m_wholePasses;
     }
     // The next frame's second half is this one's: its tail runs with the same sections.
-    std::copy(m_frameTaps, m_frameTaps + 5 * m_frameCount, m_tailTaps);
+    std::copy(taps, taps + 5 * m_frameCount, m_tailTaps);
     m_tailCount = m_frameCount;
     std::fill(m_boundary.begin(), m_boundary.end(), 0.0);
     StartHandOut();
