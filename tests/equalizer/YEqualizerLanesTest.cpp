@@ -257,6 +257,9 @@ struct Case
     // thread that processes: no set then has tables for the frames, which make their own, and
     // none may take its whole pass.
     bool drag = false;
+    // The processing upsampled by this factor: the anti-alias section ends the linear-phase
+    // list, so that with the harmonics it is the longest list the mode builds (137 sections).
+    int32_t upsampling = 1;
 };
 
 void RunCase(const Case& c, uint32_t seed)
@@ -281,6 +284,18 @@ void RunCase(const Case& c, uint32_t seed)
         }
         else if (random() % 4 != 0)
             effect.SetBand(b, RandomBand(random));
+    }
+    if (c.upsampling > 1)
+    {
+        {
+            YSynchronizerLocker locked(effect.equalizer.modelLock);
+            effect.equalizer.upsamplingFactor = c.upsampling;
+        }
+        effect.equalizer.UpdateFilters();
+        if (c.harmonics)
+        {
+            ASSERT_EQ(effect.equalizer.GetFilters().linear.count, 8 * 17 + 1);
+        }
     }
     if (c.passes)
     {
@@ -390,7 +405,8 @@ void RunCases(std::initializer_list<Case> cases, uint32_t seed)
                      << c.largestBlock << (c.changes ? ", changes" : "")
                      << (c.passes ? ", pass groups" : "") << ", dry/wet " << c.dryWet
                      << (c.inPlace ? ", in place" : "") << (c.peaks ? ", eight peaks" : "")
-                     << (c.harmonics ? ", harmonics" : "") << (c.drag ? ", dragged" : ""));
+                     << (c.harmonics ? ", harmonics" : "") << (c.drag ? ", dragged" : "")
+                     << (c.upsampling > 1 ? ", with the anti-alias section" : ""));
         RunCase(c, seed++);
         if (testing::Test::HasFatalFailure())
             return;
@@ -441,7 +457,8 @@ TEST(YEqualizerLanes, LinearPhaseModeMatchesEachChannelThroughEachSectionInTurn)
               {1, 2, N + H + 3000, 700, false, false, 1.0, 0, false, false, true},
               {1, 4, N + H + 2000, 2048, true, true, 1.0, 2048, false, false, true},
               {1, 2, 3 * N, 64, false, false, 1.0, 64, false, false, true, true},
-              {1, 3, 2 * N + H, 100, false, false, 1.0, 128, false, false, true, true}},
+              {1, 3, 2 * N + H, 100, false, false, 1.0, 128, false, false, true, true},
+              {1, 2, 3 * N, 64, false, false, 1.0, 64, false, false, true, true, 2}},
              11);
 }
 
