@@ -36,13 +36,6 @@ int32_t ReachOf(int32_t to)
     return C * (to / (2 * C) * 2 + (rest >= C) + (rest >= C + C / 2));
 }
 
-// Where group g of a transition's transposed rows starts (YLinearPhaseFrames::MatrixValues).
-size_t GroupStart(int32_t n, int32_t g)
-{
-    const int64_t groups = g;
-    return static_cast<size_t>(4 * (groups * n - 2 * groups * (groups - 1)));
-}
-
 // Rows 4g to 4g + 3 of dst = a x b for the transposed transitions of a list, n states, in their
 // groups. A section's state never reaches the sections before it, so that row r of such a matrix
 // holds nothing before the states of r's section: each sum for (r, c) runs only from r's group
@@ -52,12 +45,12 @@ size_t GroupStart(int32_t n, int32_t g)
 void MultiplyGroup(const double* a, const double* b, double* dst, int32_t n, int32_t g)
 {
     const int32_t from = 4 * g;
-    const double* const weights = a + GroupStart(n, g);
-    double* const out = dst + GroupStart(n, g);
+    const double* const weights = a + YLinearPhaseFrames::GroupStart(n, g);
+    double* const out = dst + YLinearPhaseFrames::GroupStart(n, g);
     std::fill(out, out + 4 * (n - from), 0.0);
     for (int32_t h = g; 4 * h < n; ++h)
     {
-        const double* const rows = b + GroupStart(n, h);
+        const double* const rows = b + YLinearPhaseFrames::GroupStart(n, h);
         for (int32_t j = 0; j < 4 && 4 * h + j < n; ++j)
         {
             // Row k of b, weighted by the four rows' values of state k, two rows a vector.

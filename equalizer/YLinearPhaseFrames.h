@@ -109,8 +109,14 @@ public:
     // states before a row's section, exact zeros, are kept only within its group).
     static size_t MatrixValues(int32_t states)
     {
-        const size_t groups = (static_cast<size_t>(states) + 3) / 4;
-        return 4 * (groups * states - 2 * groups * (groups - 1));
+        return GroupStart(states, (states + PowerRows - 1) / PowerRows);
+    }
+    // Where group g of such a transition starts: each group holds four rows' values of the
+    // states from its first on, four states fewer than the group before.
+    static size_t GroupStart(int32_t states, int32_t g)
+    {
+        const int64_t groups = g;
+        return static_cast<size_t>(4 * (groups * states - 2 * groups * (groups - 1)));
     }
     static size_t PowerValues(int32_t states) { return Levels * MatrixValues(states); }
     // Whether tables hold a list of `states` states without allocating.
